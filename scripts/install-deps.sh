@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-dev
   fonts-open-sans fontconfig
+  desktop-file-utils appstream dpkg-dev file
   xvfb xauth
 )
 
