@@ -1,0 +1,305 @@
+#include "platform/usblp/UsblpBus.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+// The driver's device-ID request; no uapi header ships it.
+#define FDU_LPIOC_GET_DEVICE_ID(len) _IOC(_IOC_READ, 'P', 1, len)
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace usblp {
+
+namespace {
+
+constexpr std::size_t kShortestPlausibleId = 14;  // what printing systems take as the least sane length
+
+std::size_t prefixLength(const std::uint8_t* raw, std::size_t size)
+{
+    const std::size_t bigEndian = (std::size_t{raw[0]} << 8) | raw[1];
+    if (bigEndian <= size && bigEndian >= kShortestPlausibleId)
+        return bigEndian;
+    const std::size_t littleEndian = (std::size_t{raw[1]} << 8) | raw[0];
+    if (littleEndian <= size && littleEndian >= kShortestPlausibleId)
+        return littleEndian;
+    return std::min(bigEndian, size);
+}
+
+}  // namespace
+
+std::string_view deviceIdText(const std::uint8_t* raw, std::size_t size)
+{
+    if (raw == nullptr || size <= 2)
+        return {};
+    // Whether the prefix counts itself or not, the text ends by the prefix's count plus two:
+    // the driver copies no more than the count, and the rest of the zeroed buffer ends the
+    // text at its first zero byte.
+    const std::size_t end = std::min(size, prefixLength(raw, size) + 2);
+    const char* text = reinterpret_cast<const char*>(raw) + 2;
+    const std::size_t limit = end - 2;
+    const void* zero = std::memchr(text, 0, limit);
+    const std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : limit;
+    return std::string_view(text, length);
+}
+
+IoResult fromErrno(int error)
+{
+    DeviceStatus status = DeviceStatus::Failed;
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case EIO:
+        status = DeviceStatus::Gone;
+        break;
+    case EBUSY:
+        status = DeviceStatus::Busy;
+        break;
+    case EINTR:
+        status = DeviceStatus::Interrupted;
+        break;
+    default:
+        break;
+    }
+    return failure(status, error, std::strerror(error));
+}
+
+bool portPathLess(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            std::size_t ei = i;
+            std::size_t ej = j;
+            while (ei < a.size() && a[ei] == '0')
+                ++ei;
+            while (ej < b.size() && b[ej] == '0')
+                ++ej;
+            std::size_t di = ei;
+            std::size_t dj = ej;
+            while (di < a.size() && isDigit(a[di]))
+                ++di;
+            while (dj < b.size() && isDigit(b[dj]))
+                ++dj;
+            const std::string_view na = a.substr(ei, di - ei);
+            const std::string_view nb = b.substr(ej, dj - ej);
+            if (na.size() != nb.size())
+                return na.size() < nb.size();
+            if (na != nb)
+                return na < nb;
+            i = di;
+            j = dj;
+            continue;
+        }
+        // ':' ends the port path, so a device sorts before the ones behind its ports.
+        auto rank = [](char c) { return c == ':' ? -1 : static_cast<int>(static_cast<unsigned char>(c)); };
+        if (a[i] != b[j])
+            return rank(a[i]) < rank(b[j]);
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+}  // namespace usblp
+
+namespace {
+
+std::string readAttribute(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string value;
+    std::getline(in, value);
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' '))
+        value.pop_back();
+    return value;
+}
+
+// DEVNAME from a node's uevent file: where the node lives under /dev.
+std::string devNameOf(const fs::path& node)
+{
+    std::ifstream in(node / "uevent");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("DEVNAME=", 0) == 0)
+            return line.substr(8);
+    return "usb/" + node.filename().string();
+}
+
+class UsblpDevice final : public Device {
+public:
+    explicit UsblpDevice(int fd) : fd_(fd) {}
+    ~UsblpDevice() override { ::close(fd_); }
+    UsblpDevice(const UsblpDevice&) = delete;
+    UsblpDevice& operator=(const UsblpDevice&) = delete;
+
+    IoResult writeSome(const std::uint8_t* data, std::size_t size) override
+    {
+        if (size == 0)
+            return IoResult{};
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0)
+            return usblp::fromErrno(errno);
+        IoResult result;
+        result.bytes = static_cast<std::size_t>(n);
+        return result;
+    }
+
+    IoResult readSome(std::uint8_t* buffer, std::size_t capacity) override
+    {
+        // The driver's read blocks for ever when the printer sends nothing; only poll is bounded.
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, kReadPollMs);
+        if (ready < 0)
+            return errno == EINTR ? IoResult{} : usblp::fromErrno(errno);
+        if (ready == 0)
+            return IoResult{};
+        if (p.revents & POLLIN) {
+            for (;;) {
+                const ssize_t n = ::read(fd_, buffer, capacity);
+                if (n >= 0) {
+                    IoResult result;
+                    result.bytes = static_cast<std::size_t>(n);
+                    return result;
+                }
+                if (errno != EINTR)
+                    return usblp::fromErrno(errno);
+            }
+        }
+        if (p.revents & (POLLHUP | POLLERR))
+            return usblp::fromErrno(ENODEV);
+        if (p.revents & POLLNVAL)
+            return usblp::fromErrno(EBADF);
+        return IoResult{};
+    }
+
+    IoResult deviceId(std::uint8_t* buffer, std::size_t capacity) override
+    {
+        // The driver keeps at most 1023 bytes of the ID; a zeroed buffer ends the text where
+        // the driver stopped copying.
+        std::array<std::uint8_t, 1024> raw{};
+        int rc = 0;
+        do {
+            rc = ::ioctl(fd_, FDU_LPIOC_GET_DEVICE_ID(raw.size()), raw.data());
+        } while (rc < 0 && errno == EINTR);
+        if (rc < 0)
+            return usblp::fromErrno(errno);
+        const std::string_view text = usblp::deviceIdText(raw.data(), raw.size());
+        IoResult result;
+        result.bytes = std::min(capacity, text.size());
+        if (result.bytes > 0)
+            std::memcpy(buffer, text.data(), result.bytes);
+        return result;
+    }
+
+private:
+    static constexpr int kReadPollMs = 30;
+    int fd_;
+};
+
+}  // namespace
+
+UsblpBus::UsblpBus(std::string sysfsRoot, std::string devRoot)
+    : sysfsRoot_(std::move(sysfsRoot)), devRoot_(std::move(devRoot))
+{
+}
+
+std::vector<UsblpBus::Attachment> UsblpBus::attachments() const
+{
+    std::vector<Attachment> found;
+    std::error_code ec;
+    const fs::path classDir = fs::path(sysfsRoot_) / "class" / "usbmisc";
+    for (const fs::directory_entry& entry : fs::directory_iterator(classDir, ec)) {
+        const std::string node = entry.path().filename().string();
+        if (node.rfind("lp", 0) != 0)
+            continue;
+        std::error_code linkError;
+        const fs::path interfaceDir = fs::canonical(entry.path() / "device", linkError);
+        if (linkError)
+            continue;  // left while we looked
+        // usbmisc holds other drivers' nodes too; printers are interface class 7.
+        if (readAttribute(interfaceDir / "bInterfaceClass") != "07")
+            continue;
+        const fs::path deviceDir = interfaceDir.parent_path();
+        Attachment a;
+        a.node = node;
+        a.devName = devNameOf(entry.path());
+        a.interface = interfaceDir.filename().string();
+        a.busnum = readAttribute(deviceDir / "busnum");
+        a.devnum = readAttribute(deviceDir / "devnum");
+        if (a.busnum.empty() || a.devnum.empty())
+            continue;
+        a.path = "usb:" + a.interface + ":" + a.busnum + ":" + a.devnum;
+        found.push_back(std::move(a));
+    }
+    std::sort(found.begin(), found.end(), [](const Attachment& x, const Attachment& y) {
+        if (x.interface != y.interface)
+            return usblp::portPathLess(x.interface, y.interface);
+        return usblp::portPathLess(x.node, y.node);
+    });
+    return found;
+}
+
+std::vector<std::u16string> UsblpBus::printerPaths()
+{
+    std::vector<std::u16string> paths;
+    for (const Attachment& a : attachments())
+        paths.push_back(fromUtf8(a.path));
+    return paths;
+}
+
+std::unique_ptr<Device> UsblpBus::open(std::u16string_view path, OpenMode mode, IoResult* error)
+{
+    auto fail = [error](IoResult result) -> std::unique_ptr<Device> {
+        if (error)
+            *error = std::move(result);
+        return nullptr;
+    };
+    const std::string wanted = toUtf8(path);
+    auto resolve = [&]() -> std::string {
+        for (const Attachment& a : attachments())
+            if (a.path == wanted)
+                return a.devName;
+        return {};
+    };
+    const std::string devName = resolve();
+    if (devName.empty())
+        return fail(usblp::fromErrno(ENOENT));
+
+    // Blocking writes only: with O_NONBLOCK the driver may drop accepted bytes at close.
+    const int flags = (mode == OpenMode::ExclusiveWriteOnly ? O_WRONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY;
+    const std::string node = (fs::path(devRoot_) / devName).string();
+    int fd = -1;
+    do {
+        fd = ::open(node.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(usblp::fromErrno(errno));
+
+    // The node name may have gone to another attachment between the lookup and the open.
+    if (resolve() != devName) {
+        ::close(fd);
+        return fail(usblp::fromErrno(ENOENT));
+    }
+    if (error)
+        *error = IoResult{};
+    return std::make_unique<UsblpDevice>(fd);
+}
+
+}  // namespace platform
