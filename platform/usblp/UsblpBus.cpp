@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,20 @@ IoResult fromErrno(int error)
         break;
     }
     return failure(status, error, std::strerror(error));
+}
+
+// Without access to the printers the list simply stays empty, which tells the user nothing;
+// say once, on standard error, what gives access.
+static void reportMissingPermission(const std::string& node)
+{
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true))
+        return;
+    std::fprintf(stderr,
+                 "fdu: no permission to open the USB printer %s: install the fdu package (its udev rule "
+                 "70-fdu-usb-printers.rules gives the user at the seat access), or join the group of the "
+                 "node (usually 'lp': sudo usermod -aG lp $USER) and log in again\n",
+                 node.c_str());
 }
 
 bool portPathLess(std::string_view a, std::string_view b)
@@ -289,8 +305,12 @@ std::unique_ptr<Device> UsblpBus::open(std::u16string_view path, OpenMode mode, 
     do {
         fd = ::open(node.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return fail(usblp::fromErrno(errno));
+    if (fd < 0) {
+        const int openError = errno;
+        if (openError == EACCES || openError == EPERM)
+            usblp::reportMissingPermission(node);
+        return fail(usblp::fromErrno(openError));
+    }
 
     // The node name may have gone to another attachment between the lookup and the open.
     if (resolve() != devName) {
