@@ -7,6 +7,10 @@
 
 inline constexpr int kMaxPrinters = 6;
 inline constexpr int kTextLength = 256;  // characters of each name, path and serial number
+inline constexpr int kDeviceIdLength = 512;    // bytes of the raw device ID, characters of gPrinterDeviceID
+inline constexpr int kFieldLength = 128;       // characters of an extracted key value or a composed name
+inline constexpr int kReplyLength = 1024;      // bytes of a printer's reply that are kept
+inline constexpr int kMaxCommandLength = 198;  // bytes of command text that fit the 256-byte envelope
 
 // The result of one enumeration: room for six printers.
 struct USBPrinterClassDeviceInfo {
@@ -36,12 +40,20 @@ extern char16_t gPrinterDeviceID[512];
 extern char16_t gPrinterStatusName[256];
 
 // Discovery.
+// Fills at most six slots from the bus's paths, in the bus's order, and names each printer; the
+// current device path is then the last slot's. A path that does not fit a slot (over 255
+// characters) takes no slot: cut short it could name another device.
 std::int32_t Lib_EnumeratePrinterClassPnPDevices(USBPrinterClassDeviceInfo* info);
+// Mode 0 clears the current path; mode 1 sets it to a non-empty path, and clears it when the
+// path is over 255 characters, so that nothing goes to the previously current printer.
 void Lib_SetUSBDeviceFilePath(std::int32_t mode, const char16_t* path);
+// 1 when the current device is on the bus: it opens, or another program holds it open.
 std::int32_t Lib_IsConnectionValid();
 void Lib_ClearDeviceInfo(USBPrinterClassDeviceInfo* info);
 std::int32_t Lib_ReadDeviceID();
-std::int32_t Lib_GetDeviceIDField(const char16_t* key, char16_t* destination /* 128 characters */);
+// The value after key in gPrinterDeviceID, cut to 127 characters (a composed name is cut the
+// same way).
+std::int32_t Lib_GetDeviceIDField(const char16_t* key, char16_t* destination /* kFieldLength characters */);
 void Lib_IdentifyPrinterDevices(USBPrinterClassDeviceInfo* info);
 
 // Identity.
@@ -52,5 +64,9 @@ std::int32_t Lib_GetPrinterStatus();
 // Command channel.
 std::int32_t Lib_SendFlashCommand();
 std::int32_t Lib_SendPrinterCommand(const char* command);
+// A command over kMaxCommandLength bytes is refused (0), nothing written.
 std::int32_t Lib_WritePrinterCommand(const char* command);
 std::int32_t Lib_ReadPrinterReply();
+
+// The reply buffer (kReplyLength bytes); its first Lib_ReadPrinterReply() bytes are the last reply.
+const std::uint8_t* printerReplyBuffer();
