@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "firmware/Transfer.h"
+#include "platform/Clock.h"
+#include "platform/Resource.h"
+#include "platform/sim/SimulatedBus.h"
+
+namespace {
+
+using platform::sim::PrinterConfig;
+using platform::sim::SimulatedBus;
+
+std::vector<std::uint8_t> imageOfSize(std::size_t size)
+{
+    std::vector<std::uint8_t> image(size);
+    std::uint32_t x = 2463534242u;
+    for (auto& b : image) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<std::uint8_t>(x);
+    }
+    return image;
+}
+
+std::string sha256Hex(const std::vector<std::uint8_t>& bytes)
+{
+    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+struct Shown {
+    std::string key;  // empty for a failure's own description
+    std::string description;
+    int handlesOpenMeanwhile = 0;
+};
+
+class Transfer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setClock(&clock);
+        platform::setDeviceBus(&bus);
+    }
+    void TearDown() override
+    {
+        platform::setResourcesForTesting(nullptr);
+        platform::setDeviceBus(nullptr);
+        platform::setClock(nullptr);
+    }
+
+    void carry(const std::vector<std::uint8_t>& image)
+    {
+        resources.resources[firmware::kImageResourceId] = std::span<const std::uint8_t>(image);
+        platform::setResourcesForTesting(&resources);
+    }
+
+    // A printer that has taken both flash-mode commands and come back as "HP reflash".
+    int printerInFlashMode(PrinterConfig config = {})
+    {
+        config.comeBackDelayMs = 0;
+        const int id = bus.plug(config);
+        {
+            auto device = bus.open(bus.currentPath(id), platform::OpenMode::SharedReadWrite, nullptr);
+            const std::string commands = "ds2.set 79744, 1;udw.srec_download;";
+            EXPECT_TRUE(device && platform::writeAll(*device, reinterpret_cast<const std::uint8_t*>(commands.data()),
+                                                     commands.size())
+                                      .ok());
+        }
+        clock.advance(1);
+        EXPECT_EQ(bus.mode(id), platform::sim::PrinterMode::Flash);
+        return id;
+    }
+
+    std::int32_t send(const std::u16string& path, int watchedPrinter = 0)
+    {
+        return firmware::copyCarriedImageToDevice(path.c_str(), [&](const firmware::TransferMessage& m) {
+            shown.push_back({m.key ? m.key : "", m.description, watchedPrinter ? bus.openHandles(watchedPrinter) : 0});
+        });
+    }
+
+    platform::VirtualClock clock;
+    SimulatedBus bus;
+    platform::ResourcesForTesting resources;
+    std::vector<Shown> shown;
+};
+
+TEST_F(Transfer, PrinterReceivesTheImageByteForByteInWholeBlocks)
+{
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::size_t maxBytesPerWrite;
+        unsigned interruptEveryNthWrite;
+    };
+    const std::vector<Case> cases = {
+        {"one short last block", 3 * firmware::kImageBlockSize + 1234, 0, 0},
+        {"exact multiple of the block: no empty last write", 4 * firmware::kImageBlockSize, 0, 0},
+        {"smaller than one block", 1, 0, 0},
+        {"the device takes short counts", 2 * firmware::kImageBlockSize + 77, 5000, 0},
+        {"writes cut short by signals", 2 * firmware::kImageBlockSize + 77, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> image = imageOfSize(c.size);
+        carry(image);
+        PrinterConfig config;
+        config.maxBytesPerWrite = c.maxBytesPerWrite;
+        config.interruptEveryNthWrite = c.interruptEveryNthWrite;
+        const int id = printerInFlashMode(config);
+
+        EXPECT_EQ(send(bus.currentPath(id)), 1);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(bus.imageLength(id), c.size);
+        EXPECT_EQ(bus.imageSha256Hex(id), sha256Hex(image));
+        EXPECT_EQ(bus.openHandles(id), 0);
+
+        const std::vector<std::size_t> writes = bus.imageWriteSizes(id);
+        if (c.maxBytesPerWrite == 0 && c.interruptEveryNthWrite == 0) {
+            std::vector<std::size_t> blocks(c.size / firmware::kImageBlockSize, firmware::kImageBlockSize);
+            if (c.size % firmware::kImageBlockSize != 0)
+                blocks.push_back(c.size % firmware::kImageBlockSize);
+            EXPECT_EQ(writes, blocks);
+        }
+        for (std::size_t w : writes)
+            EXPECT_GT(w, 0u);
+    }
+}
+
+TEST_F(Transfer, UnplugMidTransferShowsTheFailureAfterClosingTheDevice)
+{
+    const std::vector<std::uint8_t> image = imageOfSize(5 * firmware::kImageBlockSize);
+    carry(image);
+    PrinterConfig config;
+    config.dropAfterImageBytes = 2 * firmware::kImageBlockSize + 100;
+    const int id = printerInFlashMode(config);
+
+    EXPECT_EQ(send(bus.currentPath(id), id), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].key, "");
+    EXPECT_FALSE(shown[0].description.empty());
+    EXPECT_EQ(shown[0].handlesOpenMeanwhile, 0);
+    EXPECT_EQ(bus.openHandles(id), 0);
+}
+
+TEST_F(Transfer, DeviceThatCannotBeOpenedGivesZeroWithoutAMessage)
+{
+    const std::vector<std::uint8_t> image = imageOfSize(1000);
+    carry(image);
+
+    const int gone = printerInFlashMode();
+    const std::u16string stalePath = bus.currentPath(gone);
+    bus.unplug(gone);
+    EXPECT_EQ(send(stalePath), 0);
+
+    // Held by another program.
+    const int busy = printerInFlashMode();
+    bus.configure(busy, [](PrinterConfig& c) { c.busyOnOpen = true; });
+    EXPECT_EQ(send(bus.currentPath(busy)), 0);
+    EXPECT_EQ(bus.imageLength(busy), 0u);
+
+    EXPECT_EQ(send(u""), 0);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Transfer, ImageFailuresShowTheirMessageAndNeverOpenTheDevice)
+{
+    const std::vector<std::uint8_t> image = imageOfSize(1000);
+    struct Case {
+        const char* what;
+        bool moduleAvailable = true;
+        bool present = true;
+        bool empty = false;
+        bool loadFails = false;
+        bool lockFails = false;
+        std::string message;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"own executable not available", false, true, false, false, false, ""},
+        {"no image carried", true, false, false, false, false, "StrRes_FiirmwareNotFound"},
+        {"image cannot be loaded", true, true, false, true, false, "StrRes_FirmwareLoadFail"},
+        {"image of 0 bytes", true, true, true, false, false, "StrRes_FirmwareZeroBytes"},
+        {"missing is told before its size", true, false, true, false, false, "StrRes_FiirmwareNotFound"},
+        {"bytes not addressable", true, true, false, false, true, ""},
+    };
+    const int id = printerInFlashMode();
+    const int opensBefore = bus.openCount(id);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        resources = {};
+        resources.moduleAvailable = c.moduleAvailable;
+        resources.loadFails = c.loadFails;
+        resources.lockFails = c.lockFails;
+        if (c.present)
+            resources.resources[firmware::kImageResourceId] =
+                c.empty ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(image);
+        platform::setResourcesForTesting(&resources);
+
+        EXPECT_EQ(send(bus.currentPath(id)), 0);
+        if (c.message.empty()) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].key, c.message);
+        }
+    }
+    EXPECT_EQ(bus.openCount(id), opensBefore);
+    EXPECT_EQ(bus.imageLength(id), 0u);
+}
+
+TEST_F(Transfer, ProgramLinkedWithoutAnImageCarriesNone)
+{
+    const int id = printerInFlashMode();
+    const int opensBefore = bus.openCount(id);
+    EXPECT_EQ(send(bus.currentPath(id)), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].key, "StrRes_FiirmwareNotFound");
+    EXPECT_EQ(bus.openCount(id), opensBefore);
+}
+
+}  // namespace
