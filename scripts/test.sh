@@ -1,25 +1,55 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs every test: the normal build, then the same suite
-# built with AddressSanitizer and UndefinedBehaviorSanitizer.
-set -euo pipefail
+# Installs what is needed, builds and runs every test: the suite as built (the real-kernel tests
+# in a virtual machine included), the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the workflow tests under ThreadSanitizer, and a bounded fuzz run.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh || exit 1
+if [ -f tests/vm/install-deps.sh ]; then
+  bash tests/vm/install-deps.sh || exit 1
+fi
 
 jobs=$(nproc)
-status=0
+failed=()
 
-run_suite() {  # run_suite BUILD_DIR [cmake options...]
+build() {  # build BUILD_DIR [cmake options...]
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFDU_WERROR=ON "$@"
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-}) || status=1
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFDU_WERROR=ON "$@" &&
+    cmake --build "$dir" -j "$jobs"
 }
 
-echo "== tests"
-run_suite build
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  CTEST_ARGS="-LE vm" run_suite build-asan -DFDU_SANITIZE=ON
+suite() {  # suite NAME BUILD_DIR CTEST_ARGS...
+  local name=$1 dir=$2; shift 2
+  echo "== $name"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") || failed+=("$name")
+}
 
-exit $status
+if build build; then
+  suite "tests" build
+else
+  failed+=("build")
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+if build build-asan -DFDU_SANITIZE=ON; then
+  suite "tests under AddressSanitizer and UndefinedBehaviorSanitizer" build-asan -LE "vm|package"
+else
+  failed+=("sanitizer build")
+fi
+
+if [ -f scripts/tsan.sh ]; then
+  echo "== workflow tests under ThreadSanitizer"
+  bash scripts/tsan.sh || failed+=("ThreadSanitizer")
+fi
+
+echo "== device-ID fuzzing"
+bash scripts/fuzz.sh || failed+=("fuzzing")
+
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "all suites passed"
