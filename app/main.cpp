@@ -1,0 +1,39 @@
+// fdu: the firmware download utility on real printers, through the kernel's printer driver.
+// It takes no options: one build serves one product, and the window is all there is.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/usblp/UsblpBus.h"
+#include "ui/Form1.h"
+#include "workflow/DeviceChangeNotices.h"
+
+int main(int argc, char** argv)
+{
+    static platform::UsblpBus printers;
+    platform::setDeviceBus(&printers);
+
+    return runMainWindow(argc, argv, [](Form1& window) {
+        auto* uevents = new UeventNotices(&window);
+        std::string why;
+        if (uevents->start(&why))
+            return;
+        // Without the kernel's uevents (a sandbox without netlink) the printer nodes are
+        // looked at every two seconds instead.
+        std::fprintf(stderr, "fdu: no device-change notices from the kernel (%s); watching the printers instead\n",
+                     why.c_str());
+        delete uevents;
+        auto* polled = new PolledNotices(
+            &window,
+            [last = platform::deviceBus().printerPaths()]() mutable {
+                std::vector<std::u16string> now = platform::deviceBus().printerPaths();
+                const bool changed = now != last;
+                last = std::move(now);
+                return changed;
+            },
+            2000);
+        polled->start();
+    });
+}

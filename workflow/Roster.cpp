@@ -1,0 +1,114 @@
+// The printer roster: the supported printers in idle mode that the user ticks, and the ones in
+// flash mode that an update run ties to them by serial number.
+
+#include <QListWidget>
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <string_view>
+
+#include "firmware/BuildConstants.h"
+#include "printer_link/PrinterLink.h"
+#include "ui/Form1.h"
+#include "workflow/EventDispatch.h"
+#include "workflow/RecordText.h"
+
+namespace {
+
+const char16_t kFlashModeProductName[] = u"HP reflash";
+
+QString fromRecordText(const char16_t (&text)[kTextLength])
+{
+    return QString::fromStdU16String(std::u16string(recordText(text)));
+}
+
+}  // namespace
+
+void Form1::App_USBEvent_Handler()
+{
+    try {
+        // An update run uses the printer link's current device path, which discovery moves:
+        // once a run has begun the roster stays as it is.
+        if (g_BlockUsbEnumeration == 0)
+            App_EnumerateSupportedPrintersInIdleMode();
+    } catch (const std::exception& error) {
+        App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
+    }
+    gUSBPnPDetected = 0;
+}
+
+void Form1::App_EnumerateSupportedPrintersInIdleMode()
+{
+    try {
+        SupportedPrinterCheckedListBox->clear();
+        const std::int32_t found = Lib_EnumeratePrinterClassPnPDevices(&gUSBPrinterClassDeviceInfo);
+        if (found > 0) {
+            App_ClearPrinterInfo(QStringLiteral("IDLE"));
+            USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
+            const std::int32_t supported =
+                Lib_GetSupportedPrinterDeviceInfo(build::productName(), &idle, &gUSBPrinterClassDeviceInfo);
+            if (supported > 0) {
+                SupportedPrinterCheckedListBox->setUpdatesEnabled(false);
+                SupportedPrinterCheckedListBox->clear();
+                const int count = std::min<int>(idle.DeviceCount, kMaxPrinters);
+                for (int slot = 0; slot < count; ++slot) {
+                    auto* entry = new QListWidgetItem(fromRecordText(idle.DeviceName[slot]) + QStringLiteral("[SN#:") +
+                                                      fromRecordText(idle.SerialNumber[slot]) + QStringLiteral("]"));
+                    entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+                    entry->setCheckState(Qt::Unchecked);
+                    SupportedPrinterCheckedListBox->addItem(entry);
+                }
+                SupportedPrinterCheckedListBox->setUpdatesEnabled(true);
+            }
+        }
+        dispatchPendingEvents();
+    } catch (const std::exception& error) {
+        App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
+    }
+}
+
+void Form1::App_EnumerateSupportedPrintersInFlashMode()
+{
+    try {
+        const std::int32_t found = Lib_EnumeratePrinterClassPnPDevices(&gUSBPrinterClassDeviceInfo);
+        if (found > 0) {
+            App_ClearPrinterInfo(QStringLiteral("FLASH"));
+            USBPrinterClassDeviceInfo& flash = gFDUPrinterInfo.FlashModePrinters;
+            const USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
+            Lib_GetSupportedPrinterDeviceInfo(kFlashModeProductName, &flash, &gUSBPrinterClassDeviceInfo);
+            const int flashCount = std::min<int>(flash.DeviceCount, kMaxPrinters);
+            const int idleCount = std::min<int>(idle.DeviceCount, kMaxPrinters);
+            for (int f = 0; f < flashCount; ++f) {
+                flash.Selected[f] = 0;
+                for (int i = 0; i < idleCount; ++i) {
+                    if (idle.Selected[i] != 0 && recordText(idle.SerialNumber[i]) == recordText(flash.SerialNumber[f])) {
+                        flash.Selected[f] = 1;
+                        break;
+                    }
+                }
+            }
+        }
+        dispatchPendingEvents();
+    } catch (const std::exception& error) {
+        App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
+    }
+}
+
+void Form1::App_ClearPrinterInfo(const QString& param_PrinterMode)
+{
+    try {
+        USBPrinterClassDeviceInfo& roster = param_PrinterMode == QStringLiteral("IDLE")
+                                                ? gFDUPrinterInfo.IdleModePrinters
+                                                : gFDUPrinterInfo.FlashModePrinters;
+        roster.DeviceCount = 0;
+        for (int slot = 0; slot < kMaxPrinters; ++slot) {
+            roster.Selected[slot] = 0;
+            std::fill(std::begin(roster.DeviceName[slot]), std::end(roster.DeviceName[slot]), u'\0');
+            std::fill(std::begin(roster.DevicePath[slot]), std::end(roster.DevicePath[slot]), u'\0');
+            std::fill(std::begin(roster.SerialNumber[slot]), std::end(roster.SerialNumber[slot]), u'\0');
+        }
+    } catch (const std::exception& error) {
+        App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
+    }
+}
