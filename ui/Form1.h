@@ -15,12 +15,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "ui/BackgroundWorker.h"
 
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -96,6 +98,8 @@ public:
     void App_FormMouseMove_Handler(QPoint pointerOnLabel);
     void App_FormMouseUp_Handler();
     void APP_AppCloseButton_Handler(const QString& param_Action);
+    // Pages are switched by the program alone: neither page container shows its tab strip.
+    void hideTabStrips();
 
     // ---- ui/: messages ----
     // Shows the message dialog modally and returns when the user has pressed OK. May be called
@@ -136,6 +140,9 @@ public:
 
     // ---- Event handlers: they only call the operation above ----
     void Form1_Load();
+    void FDUProductNameLabel_MouseDown(QMouseEvent* e);
+    void FDUProductNameLabel_MouseMove(QMouseEvent* e);
+    void FDUProductNameLabel_MouseUp(QMouseEvent* e);
     void LangButton_Click();
     void MinimizeButton_Click();
     void CloseButton_Click();
@@ -150,6 +157,10 @@ public:
     // The device-change notice the platform layer posts when the device tree has changed.
     static int deviceChangeEventType();
 
+    // The first show runs the load event (the start-up sequence) before the window appears;
+    // when the load closes the window, it never appears.
+    void setVisible(bool visible) override;
+
 protected:
     // Sees every event before the default handling, which it always calls afterwards: the
     // stand-in for the window's message filter, where device-change notices arrive.
@@ -158,5 +169,19 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Where the pointer stands on FDUProductNameLabel. While a drag runs it is taken from the
+    // window position the drag itself set, not from the window system's last report of it,
+    // which lags behind on some systems and would make the window run away from the pointer.
+    QPoint pointerOnProductNameLabel(const QMouseEvent& e) const;
+    // True from START until the run has ended: the window must not close under a printer that
+    // is half-way through its image.
+    bool updateRunInProgress() const;
+
     bool loaded_ = false;
+    bool closed_ = false;
 };
+
+// The entry point shared by the executables (arguments ignored beyond Qt's own): sets up the
+// application, creates Form1, lets prepare (if given) finish the set-up, shows the window and
+// runs the event loop until it closes. Returns 0.
+int runMainWindow(int& argc, char** argv, const std::function<void(Form1&)>& prepare = {});

@@ -1,0 +1,189 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="en_US">
+<context>
+    <name></name>
+    <message id="StrRes_SupportedPrinterList">
+        <source>Printer list</source>
+        <translation>Printer list</translation>
+    </message>
+    <message id="StrRes_ConnectionWarning">
+        <source>Do not disconnect printer while updating!</source>
+        <translation>Do not disconnect printer while updating!</translation>
+    </message>
+    <message id="StrRes_InstructionCaption">
+        <source>Printer firmware update instructions</source>
+        <translation>Printer firmware update instructions</translation>
+    </message>
+    <message id="StrRes_Instructions">
+        <source>1. Power ON printer&#xd;
+2. Wait until printer is IDLE/Ready&#xd;
+3. Connect to printer via USB&#xd;
+4. Wait for printer detection&#xd;
+5. Select printer from list&#xd;
+6. Press &quot;START&quot; button to start updating printer firmware</source>
+        <translation>1. Power ON printer&#xd;
+2. Wait until printer is IDLE/Ready&#xd;
+3. Connect to printer via USB&#xd;
+4. Wait for printer detection&#xd;
+5. Select printer from list&#xd;
+6. Press &quot;START&quot; button to start updating printer firmware</translation>
+    </message>
+    <message id="StrRes_Start">
+        <source>START</source>
+        <translation>START</translation>
+    </message>
+    <message id="StrRes_PrinterSerialNum">
+        <source>Serial #</source>
+        <translation>Serial #</translation>
+    </message>
+    <message id="StrRes_Status">
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message id="StrRes_Close">
+        <source>CLOSE</source>
+        <translation>CLOSE</translation>
+    </message>
+    <message id="StrRes_UIMsgResult">
+        <source>printers updated</source>
+        <translation>printers updated</translation>
+    </message>
+    <message id="StrRes_ConnectPrinter">
+        <source>Please connect atleast one printer</source>
+        <translation>Please connect atleast one printer</translation>
+    </message>
+    <message id="StrRes_SelectPrinter">
+        <source>Please select atleast one printer</source>
+        <translation>Please select atleast one printer</translation>
+    </message>
+    <message id="StrRes_AllUpdated">
+        <source>All selected printers have been updated.Updated printers would be OFF.</source>
+        <translation>All selected printers have been updated.Updated printers would be OFF.</translation>
+    </message>
+    <message id="StrRes_SomeUpdated">
+        <source>ERROR:Failed to update some printers!&#xd;
+Please check status for each printer.&#xd;
+Updated printers would be OFF.</source>
+        <translation>ERROR:Failed to update some printers!&#xd;
+Please check status for each printer.&#xd;
+Updated printers would be OFF.</translation>
+    </message>
+    <message id="StrRes_ProgressUpdateSteps">
+        <source>Processing step: </source>
+        <translation>Processing step: </translation>
+    </message>
+    <message id="StrRes_StatusInIdleMode">
+        <source>Idle mode</source>
+        <translation>Idle mode</translation>
+    </message>
+    <message id="StrRes_StatusSettingFlashMode">
+        <source>Setting to flash mode ...</source>
+        <translation>Setting to flash mode ...</translation>
+    </message>
+    <message id="StrRes_StatusFlashModeFail">
+        <source>ERROR: Failed to set flash mode</source>
+        <translation>ERROR: Failed to set flash mode</translation>
+    </message>
+    <message id="StrRes_StatusInFlashMode">
+        <source>Flash mode</source>
+        <translation>Flash mode</translation>
+    </message>
+    <message id="StrRes_StatusSendingFhx">
+        <source>Sending firmware file ...</source>
+        <translation>Sending firmware file ...</translation>
+    </message>
+    <message id="StrRes_StatusStoringAndUpdating">
+        <source>Storing and updating firmware ...</source>
+        <translation>Storing and updating firmware ...</translation>
+    </message>
+    <message id="StrRes_StatusFlashingTimeout">
+        <source>Error: Flashing timeout!</source>
+        <translation>Error: Flashing timeout!</translation>
+    </message>
+    <message id="StrRes_StatusPrinterNotConnected">
+        <source>Error: Printer not connected!</source>
+        <translation>Error: Printer not connected!</translation>
+    </message>
+    <message id="StrRes_StatusUpdateCompleted">
+        <source>Firmware update: completed</source>
+        <translation>Firmware update: completed</translation>
+    </message>
+    <message id="StrRes_StatusUpdateTimeout">
+        <source>Firmware update: timeout!</source>
+        <translation>Firmware update: timeout!</translation>
+    </message>
+    <message id="StrRes_StatusPrinterNotFound">
+        <source>Error: Printer not found!</source>
+        <translation>Error: Printer not found!</translation>
+    </message>
+    <message id="StrRes_FhxFileMissing">
+        <source>ERROR: Firmware file or product name missing!&#xd;
+Closing tool</source>
+        <translation>ERROR: Firmware file or product name missing!&#xd;
+Closing tool</translation>
+    </message>
+    <message id="StrRes_FhxMismatch">
+        <source>ERROR: Firmware file mismatch!&#xd;
+Closing tool</source>
+        <translation>ERROR: Firmware file mismatch!&#xd;
+Closing tool</translation>
+    </message>
+    <message id="StrRes_FhxUnsigned">
+        <source>ERROR: Firmware file is not signed!&#xd;
+Closing tool</source>
+        <translation>ERROR: Firmware file is not signed!&#xd;
+Closing tool</translation>
+    </message>
+    <message id="StrRes_FhxInvalidExtension">
+        <source>ERROR: Firmware file is invlaid!&#xd;
+Closing tool</source>
+        <translation>ERROR: Firmware file is invlaid!&#xd;
+Closing tool</translation>
+    </message>
+    <message id="StrRes_FhxUnsupportedProduct">
+        <source>ERROR: Selected product is not supported!&#xd;
+Closing tool</source>
+        <translation>ERROR: Selected product is not supported!&#xd;
+Closing tool</translation>
+    </message>
+    <message id="StrRes_FhxFileError">
+        <source>ERROR: Firmware file!&#xd;
+Closing tool</source>
+        <translation>ERROR: Firmware file!&#xd;
+Closing tool</translation>
+    </message>
+    <message id="StrRes_FiirmwareNotFound">
+        <source>Build Error: Could not find firmware resource file!</source>
+        <translation>Build Error: Could not find firmware resource file!</translation>
+    </message>
+    <message id="StrRes_FirmwareLoadFail">
+        <source>Error: Could not load firmware resource file!</source>
+        <translation>Error: Could not load firmware resource file!</translation>
+    </message>
+    <message id="StrRes_FirmwareZeroBytes">
+        <source>Error: Firmware resource file size is 0 bytes!</source>
+        <translation>Error: Firmware resource file size is 0 bytes!</translation>
+    </message>
+    <message id="StrRes_Copyright_Orvantis">
+        <source>Copyright © 2017-2024 Orvantis Drucksysteme GmbH.All rights reserved.</source>
+        <translation>Copyright © 2017-2024 Orvantis Drucksysteme GmbH.All rights reserved.</translation>
+    </message>
+    <message id="StrRes_Copyright_Salvero">
+        <source>Copyright © 2024 Salvero Label Systems LLC.All rights reserved.</source>
+        <translation>Copyright © 2024 Salvero Label Systems LLC.All rights reserved.</translation>
+    </message>
+    <message id="StrRes_Copyright_Quenbalt">
+        <source>Copyright © 2024 Quenbalt Technik AG.All rights reserved.</source>
+        <translation>Copyright © 2024 Quenbalt Technik AG.All rights reserved.</translation>
+    </message>
+    <message id="StrRes_Copyright_YOX">
+        <source>Copyright © 2024 YOX Printing Ltd.All rights reserved.</source>
+        <translation>Copyright © 2024 YOX Printing Ltd.All rights reserved.</translation>
+    </message>
+    <message id="StrRes_Copyright_WIB">
+        <source>Copyright © 2024 WIB Marquage SAS.All rights reserved.</source>
+        <translation>Copyright © 2024 WIB Marquage SAS.All rights reserved.</translation>
+    </message>
+</context>
+</TS>
