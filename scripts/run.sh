@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts the demo: the utility's window on simulated
-# printers. On a desktop the window opens; on a machine without a display the demo runs by
-# itself offscreen, prints what happens, and saves pictures into the build folder.
+# Installs what is needed, builds, and starts the utility: `fdu` on the real printers when a USB
+# printer is attached, otherwise the demo, the same window on simulated printers. On a desktop
+# the window opens; on a machine without a display the demo runs by itself offscreen, prints
+# what happens, and saves pictures into the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target fdu fdu-demo
+
+if compgen -G '/dev/usb/lp*' >/dev/null && [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+  exec build/app/fdu
+fi
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display: running the demo offscreen; pictures go to $PWD/build"
