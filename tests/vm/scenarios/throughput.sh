@@ -1,0 +1,60 @@
+# Our image transfer against dd bs=81920, both sending the carried image to the same emulated
+# printer (a flash-mode sink that counts bytes: hashing in the emulated guest would make the
+# printer the bottleneck). Each send is timed by the printer from its first byte to its last,
+# so program start-up and reading the image file are left out on both sides. Rounds alternate;
+# the best round of each counts, and more rounds are run while the two are close to the goal.
+# printers: 1
+# guest timeout: 300
+source "$VM_LIB"
+
+make_printer 0 VMSN0001
+start_emulator 0 VMSN0001 --sink --no-hash "${expect_image[@]}"
+check "flash-mode sink appears" wait_for 20 test -c /dev/usb/lp0
+wait_for 10 "$bin/vm_usblp_check" id /dev/usb/lp0
+
+# dd reads from memory as our transfer does.
+cp "$VM_IMAGE" /dev/shm/image
+
+images_seen() { report_value 0 images; }
+last_ms() { report_value 0 image_ms; }
+
+image_count_is_at_least() { [ "$(images_seen)" -ge "$1" ]; }
+
+dd_ms=(); ours_ms=()
+n=0
+send_dd() {
+  dd if=/dev/shm/image of=/dev/usb/lp0 bs=81920 2> dd.txt || { echo "CHECK FAIL dd: $(cat dd.txt)"; return 1; }
+  n=$((n + 1)); wait_for 30 image_count_is_at_least $n
+  dd_ms+=("$(last_ms)")
+  note "dd: $(tail -1 dd.txt); printer took it in $(last_ms) ms"
+}
+send_ours() {
+  "$bin/vm_transfer_probe" send-image > ours.txt 2>&1 || { echo "CHECK FAIL our transfer: $(cat ours.txt)"; return 1; }
+  n=$((n + 1)); wait_for 30 image_count_is_at_least $n
+  ours_ms+=("$(last_ms)")
+  note "ours: $(cat ours.txt); printer took it in $(last_ms) ms"
+}
+
+best() { printf '%s\n' "$@" | sort -n | head -1; }
+ratio() { awk -v d="$(best "${dd_ms[@]}")" -v o="$(best "${ours_ms[@]}")" 'BEGIN { printf "%.3f", d / o }'; }
+
+for round in 1 2 3; do
+  send_dd; send_ours
+done
+# Emulated timing is noisy (a tenth either way from one send to the next): more rounds, up to
+# seven in all, while the best rounds so far fall short of the goal.
+for round in 4 5 6 7; do
+  awk -v r="$(ratio)" 'BEGIN { exit !(r < 0.97) }' || break
+  send_dd; send_ours
+done
+
+check_eq "every send arrived whole" "$n" "$(report_value 0 images_ok)"
+check_eq "no stray bytes after an image" 0 "$(report_value 0 extra_bytes)"
+r=$(ratio)
+echo "MEASURE dd_ms=${dd_ms[*]} ours_ms=${ours_ms[*]} bytes=$VM_IMAGE_BYTES"
+echo "MEASURE dd_mb_per_s=$(awk -v b="$VM_IMAGE_BYTES" -v t="$(best "${dd_ms[@]}")" 'BEGIN{printf "%.1f", b/t/1000}') ours_mb_per_s=$(awk -v b="$VM_IMAGE_BYTES" -v t="$(best "${ours_ms[@]}")" 'BEGIN{printf "%.1f", b/t/1000}')"
+echo "usb_transfer_vs_dd $r"
+check "transfer keeps up with dd (goal 0.97)" awk -v r="$r" 'BEGIN { exit !(r >= 0.97) }'
+
+stop_emulators
+dump_logs
