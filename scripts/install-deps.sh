@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the demo need.
-# Idempotent; works as root or through sudo.
+# Installs every Debian package the build, the tests and the demo need, plus any package named
+# on the command line. Idempotent; works as root or through sudo.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
   fonts-open-sans fontconfig
   desktop-file-utils appstream dpkg-dev file
   xvfb xauth
+  "$@"
 )
 
 if [ "$(id -u)" -eq 0 ]; then
