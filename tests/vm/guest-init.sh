@@ -39,7 +39,16 @@ mount -t configfs none /sys/kernel/config || fail "configfs"
 opts=trans=virtio,version=9p2000.L,msize=512000,cache=loose
 mount -t 9p -o "$opts,ro" hostroot /host || fail "cannot mount the host root"
 [ -n "$results" ] || fail "no fdu.results= on the command line"
-mount -t 9p -o "$opts" results "/host$results" || fail "cannot mount the results share"
+# The guest gets a tmpfs of its own on /tmp (below). A checkout under the host's /tmp (a CI clone,
+# say) would vanish under it, programs, image and results alike: keep its top folder in view.
+case "$results" in
+  /tmp/?*)
+    top=${results#/tmp/}; top=${top%%/*}
+    mkdir -p /host-tmp
+    mount --bind /host/tmp /host-tmp || fail "cannot keep the host's /tmp"
+    ;;
+  *) top= ;;
+esac
 
 # A bare bind of /dev leaves out devpts and shm, without which ptys and POSIX shared memory fail.
 mkdir -p /dev/pts /dev/shm
@@ -50,6 +59,11 @@ mount -t proc proc /host/proc
 mount -t sysfs sysfs /host/sys
 mount -t configfs none /host/sys/kernel/config
 mount -t tmpfs tmpfs /host/tmp
+if [ -n "$top" ]; then
+  mkdir -p "/host/tmp/$top"
+  mount --bind "/host-tmp/$top" "/host/tmp/$top" || fail "cannot show /tmp/$top in the guest"
+fi
+mount -t 9p -o "$opts" results "/host$results" || fail "cannot mount the results share"
 mount -t tmpfs tmpfs /host/run
 t1=$(cut -d' ' -f1 /proc/uptime)
 echo "guest-init: kernel up at ${t0}s, modules and shares ready at ${t1}s"
