@@ -32,7 +32,14 @@ int main(int argc, char** argv)
     const QString scenario = qEnvironmentVariableIsEmpty("FDU_DEMO_SCENARIO")
                                  ? demoScenarios().front().name
                                  : qEnvironmentVariable("FDU_DEMO_SCENARIO");
-    const bool autorun = qEnvironmentVariableIntValue("FDU_DEMO_AUTORUN") != 0;
+    bool autorun = qEnvironmentVariableIntValue("FDU_DEMO_AUTORUN") != 0;
+    // With no display to open a window on, Qt would give up at once: run by itself offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        autorun = true;
+        std::printf("fdu-demo: no display; running by itself offscreen\n");
+    }
 
     static FastClock clock(kSpeedUp);
     platform::setClock(&clock);
