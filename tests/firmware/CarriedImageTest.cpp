@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Resource.h"
 #include "platform/sim/SimulatedBus.h"
+#include "FlashModePrinter.h"
 
 namespace {
 
@@ -47,16 +48,7 @@ TEST(CarriedImage, GoesToThePrinterAsCarried)
     platform::sim::SimulatedBus bus;
     platform::setDeviceBus(&bus);
 
-    platform::sim::PrinterConfig config;
-    config.comeBackDelayMs = 0;
-    const int id = bus.plug(config);
-    {
-        auto device = bus.open(bus.currentPath(id), platform::OpenMode::SharedReadWrite, nullptr);
-        ASSERT_TRUE(device);
-        const std::string commands = "ds2.set 79744, 1;udw.srec_download;";
-        platform::writeAll(*device, reinterpret_cast<const std::uint8_t*>(commands.data()), commands.size());
-    }
-    clock.advance(1);
+    const int id = plugPrinterInFlashMode(bus, clock);
     const int opensBefore = bus.openCount(id);
 
     std::vector<std::string> shown;

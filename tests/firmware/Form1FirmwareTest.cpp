@@ -16,6 +16,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Resource.h"
 #include "platform/sim/SimulatedBus.h"
+#include "FlashModePrinter.h"
 #include "printer_link/PrinterLink.h"
 #include "ui/Form1.h"
 #include "ui/UI_Message.h"
@@ -126,16 +127,7 @@ TEST_F(Form1Firmware, SendWorkerSetsTheFlagFromTheTransfer)
     resources.resources[firmware::kImageResourceId] = std::span<const std::uint8_t>(image);
     platform::setResourcesForTesting(&resources);
 
-    platform::sim::PrinterConfig config;
-    config.comeBackDelayMs = 0;
-    const int id = bus.plug(config);
-    {
-        auto device = bus.open(bus.currentPath(id), platform::OpenMode::SharedReadWrite, nullptr);
-        ASSERT_TRUE(device);
-        const std::string commands = "ds2.set 79744, 1;udw.srec_download;";
-        platform::writeAll(*device, reinterpret_cast<const std::uint8_t*>(commands.data()), commands.size());
-    }
-    clock.advance(1);
+    const int id = plugPrinterInFlashMode(bus, clock);
     const std::u16string path = bus.currentPath(id);
     std::copy(path.begin(), path.end(), gFDUPrinterInfo.FlashModePrinters.DevicePath[2]);
     gFDUPrinterInfo.FlashModePrinters.DeviceCount = 3;

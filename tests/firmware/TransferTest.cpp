@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Resource.h"
 #include "platform/sim/SimulatedBus.h"
+#include "FlashModePrinter.h"
 
 namespace {
 
@@ -64,21 +65,7 @@ protected:
     }
 
     // A printer that has taken both flash-mode commands and come back as "HP reflash".
-    int printerInFlashMode(PrinterConfig config = {})
-    {
-        config.comeBackDelayMs = 0;
-        const int id = bus.plug(config);
-        {
-            auto device = bus.open(bus.currentPath(id), platform::OpenMode::SharedReadWrite, nullptr);
-            const std::string commands = "ds2.set 79744, 1;udw.srec_download;";
-            EXPECT_TRUE(device && platform::writeAll(*device, reinterpret_cast<const std::uint8_t*>(commands.data()),
-                                                     commands.size())
-                                      .ok());
-        }
-        clock.advance(1);
-        EXPECT_EQ(bus.mode(id), platform::sim::PrinterMode::Flash);
-        return id;
-    }
+    int printerInFlashMode(PrinterConfig config = {}) { return plugPrinterInFlashMode(bus, clock, config); }
 
     std::int32_t send(const std::u16string& path, int watchedPrinter = 0)
     {
