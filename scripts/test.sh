@@ -5,10 +5,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh || exit 1
-if [ -f tests/vm/install-deps.sh ]; then
-  bash tests/vm/install-deps.sh || exit 1
-fi
+bash tests/vm/install-deps.sh || exit 1  # the project's packages and the VM's
 
 jobs=$(nproc)
 failed=()
@@ -40,10 +37,8 @@ else
   failed+=("sanitizer build")
 fi
 
-if [ -f scripts/tsan.sh ]; then
-  echo "== workflow tests under ThreadSanitizer"
-  bash scripts/tsan.sh || failed+=("ThreadSanitizer")
-fi
+echo "== workflow tests under ThreadSanitizer"
+bash scripts/tsan.sh || failed+=("ThreadSanitizer")
 
 echo "== device-ID fuzzing"
 bash scripts/fuzz.sh || failed+=("fuzzing")
