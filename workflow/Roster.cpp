@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iterator>
 #include <string_view>
 
 #include "firmware/BuildConstants.h"
@@ -101,13 +100,8 @@ void Form1::App_ClearPrinterInfo(const QString& param_PrinterMode)
         USBPrinterClassDeviceInfo& roster = param_PrinterMode == QStringLiteral("IDLE")
                                                 ? gFDUPrinterInfo.IdleModePrinters
                                                 : gFDUPrinterInfo.FlashModePrinters;
-        roster.DeviceCount = 0;
-        for (int slot = 0; slot < kMaxPrinters; ++slot) {
-            roster.Selected[slot] = 0;
-            std::fill(std::begin(roster.DeviceName[slot]), std::end(roster.DeviceName[slot]), u'\0');
-            std::fill(std::begin(roster.DevicePath[slot]), std::end(roster.DevicePath[slot]), u'\0');
-            std::fill(std::begin(roster.SerialNumber[slot]), std::end(roster.SerialNumber[slot]), u'\0');
-        }
+        // Every field of a roster is a count, a flag or a text: all of them empty at zero.
+        roster = USBPrinterClassDeviceInfo{};
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
     }

@@ -122,6 +122,24 @@ std::u16string serialOfRow(Form1& form, int row)
     return item ? item->text().left(kTextLength - 1).toStdU16String() : std::u16string();
 }
 
+// How steps 2 and 3 take up a row: show the step and the row, then claim the flash-mode device
+// of the row's printer. -1 when the printer did not reach `reached` in the step before or no
+// unclaimed flash-mode device carries its serial number.
+int beginFlashModeRow(Form1& form, const char* step, int row, int slot, UpdateStateValue reached,
+                      std::vector<bool>& taken)
+{
+    setStepCaption(form, step);
+    highlightRow(form, row);
+    dispatchPendingEvents();
+
+    if (gFDUPrinterInfo.UpdateState[slot] != reached)
+        return -1;
+    const int flashSlot = matchFlashSlot(serialOfRow(form, row), taken);
+    if (flashSlot >= 0)
+        taken[static_cast<std::size_t>(flashSlot)] = true;
+    return flashSlot;
+}
+
 }  // namespace
 
 void Form1::App_StartButton_Handler()
@@ -239,15 +257,8 @@ std::int32_t Form1::App_FlashFirmware()
         std::vector<bool> taken(kMaxPrinters, false);
         for (int row = 0; row < rows && row < static_cast<int>(slotOfRow.size()); ++row) {
             const int slot = slotOfRow[static_cast<std::size_t>(row)];
-            setStepCaption(*this, "[2/3]");
-            highlightRow(*this, row);
-            dispatchPendingEvents();
-
-            const int flashSlot = gFDUPrinterInfo.UpdateState[slot] == kStateFlashMode
-                                      ? matchFlashSlot(serialOfRow(*this, row), taken)
-                                      : -1;
+            const int flashSlot = beginFlashModeRow(*this, "[2/3]", row, slot, kStateFlashMode, taken);
             if (flashSlot >= 0) {
-                taken[static_cast<std::size_t>(flashSlot)] = true;
                 gFDUPrinterInfo.UpdateState[slot] = kStateSendingImage;
                 setRowStatus(*this, row, lookUpText("StrRes_StatusSendingFhx"));
                 Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.FlashModePrinters.DevicePath[flashSlot]);
@@ -288,15 +299,8 @@ std::int32_t Form1::App_WaitForFlashUpdate()
         std::vector<bool> taken(kMaxPrinters, false);
         for (int row = 0; row < rows && row < static_cast<int>(slotOfRow.size()); ++row) {
             const int slot = slotOfRow[static_cast<std::size_t>(row)];
-            setStepCaption(*this, "[3/3]");
-            highlightRow(*this, row);
-            dispatchPendingEvents();
-
-            const int flashSlot = gFDUPrinterInfo.UpdateState[slot] == kStateStoring
-                                      ? matchFlashSlot(serialOfRow(*this, row), taken)
-                                      : -1;
+            const int flashSlot = beginFlashModeRow(*this, "[3/3]", row, slot, kStateStoring, taken);
             if (flashSlot >= 0) {
-                taken[static_cast<std::size_t>(flashSlot)] = true;
                 Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.FlashModePrinters.DevicePath[flashSlot]);
                 FlashBGWorker->RunWorkerAsync();
                 FlashBGWorker->WaitWhileBusy();

@@ -10,6 +10,7 @@
 
 #include "firmware/BuildConstants.h"
 #include "printer_link/PrinterLink.h"
+#include "workflow/DeviceChangeNotices.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(WorkflowTest, BurstOfDeviceChangesDuringARebuildLeadsToOneRebuild)
         if (!burstSent) {
             burstSent = true;
             for (int i = 0; i < 4; ++i)
-                QCoreApplication::postEvent(form.get(), new QEvent(static_cast<QEvent::Type>(Form1::deviceChangeEventType())));
+                postDeviceChangeNotice(form.get());
         }
     };
 

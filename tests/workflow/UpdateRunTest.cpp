@@ -15,7 +15,13 @@
 
 namespace {
 
-std::string sha256Hex(const std::vector<std::uint8_t>& bytes);
+std::string sha256Hex(const std::vector<std::uint8_t>& bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
 
 }  // namespace
 
@@ -35,10 +41,7 @@ TEST_F(WorkflowTest, OnePrinterGoesThroughEveryStatusAndIsCounted)
                                    text("StrRes_StatusUpdateCompleted"),
                                }));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].type, 3);
-    EXPECT_EQ(messages[0].text, text("StrRes_AllUpdated"));
-    EXPECT_EQ(messages[0].total, 1);
-    EXPECT_EQ(messages[0].updated, 1);
+    EXPECT_EQ(messages[0], runResult("StrRes_AllUpdated", 1, 1));
 
     EXPECT_EQ(bus->imageLength(printer), image.size());
     EXPECT_EQ(bus->imageSha256Hex(printer), sha256Hex(image));
@@ -263,13 +266,11 @@ TEST_F(WorkflowTest, FailedTransferIsReportedAndTheRunGoesOn)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].type, 1);
     EXPECT_FALSE(messages[0].text.isEmpty());
-    EXPECT_EQ(messages[1].type, 3);
-    EXPECT_EQ(messages[1].text, text("StrRes_SomeUpdated"));
-    EXPECT_EQ(messages[1].total, 2);
-    EXPECT_EQ(messages[1].updated, 1);
+    EXPECT_EQ(messages[1], runResult("StrRes_SomeUpdated", 2, 1));
 
     EXPECT_LT(bus->imageLength(dropped), image.size());
     EXPECT_EQ(bus->imageSha256Hex(fine), sha256Hex(image));
+    ASSERT_GT(historyOfRow(0).size(), 4u);
     EXPECT_EQ(historyOfRow(0)[4], text("StrRes_StatusFlashingTimeout"));
     EXPECT_EQ(rowTexts(), QStringList({text("StrRes_StatusPrinterNotFound"), text("StrRes_StatusUpdateCompleted")}));
 }
@@ -288,6 +289,7 @@ TEST_F(WorkflowTest, MissingImageSendsNothing)
     EXPECT_EQ(messages[0].text, text("StrRes_FiirmwareNotFound"));
     EXPECT_EQ(messages[1].text, text("StrRes_SomeUpdated"));
     EXPECT_EQ(messages[1].updated, 0);
+    ASSERT_GT(historyOfRow(0).size(), 4u);
     EXPECT_EQ(historyOfRow(0)[4], text("StrRes_StatusFlashingTimeout"));
 }
 
@@ -351,18 +353,6 @@ TEST_F(WorkflowTest, DeviceChangesAfterTheRunChangeNothing)
     EXPECT_EQ(messages.size(), shown);
 }
 
-namespace {
-
-std::string sha256Hex(const std::vector<std::uint8_t>& bytes)
-{
-    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                    QCryptographicHash::Sha256)
-        .toHex()
-        .toStdString();
-}
-
-}  // namespace
-
 TEST_F(WorkflowTest, PrintersSharingASerialNumberEachGetTheImageOnce)
 {
     const int a = plugPrinter("CN0001", [](auto& c) { c.storeTimeMs = 1000; });
@@ -376,4 +366,26 @@ TEST_F(WorkflowTest, PrintersSharingASerialNumberEachGetTheImageOnce)
     EXPECT_EQ(bus->imageLength(b), image.size());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].updated, 2);
+}
+
+TEST_F(WorkflowTest, PrintersSharingASerialNumberAreEachWaitedForOnTheirOwn)
+{
+    // Only one of the two stores the image and leaves: the other one's row must not borrow
+    // that departure as its own.
+    const int leaves = plugPrinter("CN0001", [](auto& c) { c.storeTimeMs = 1000; });
+    const int stays = plugPrinter("CN0001", [](auto& c) { c.staysInFlashMode = true; });
+    startWindow();
+    tick(0);
+    tick(1);
+    pressStart();
+
+    EXPECT_EQ(bus->imageLength(leaves), image.size());
+    EXPECT_EQ(bus->imageLength(stays), image.size());
+    QStringList results = rowTexts();
+    results.sort();
+    QStringList expected{text("StrRes_StatusUpdateCompleted"), text("StrRes_StatusUpdateTimeout")};
+    expected.sort();
+    EXPECT_EQ(results, expected);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], runResult("StrRes_SomeUpdated", 2, 1));
 }

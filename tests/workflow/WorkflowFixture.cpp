@@ -1,7 +1,6 @@
 #include "WorkflowFixture.h"
 
 #include <QAbstractItemModel>
-#include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -13,6 +12,7 @@
 #include "printer_link/PrinterLink.h"
 #include "AutoAnswer.h"
 #include "ui/UI_Message.h"
+#include "workflow/DeviceChangeNotices.h"
 
 // The system's font configuration keeps a few bytes for the life of the process; under the
 // leak checker that is not ours to fix.
@@ -116,7 +116,7 @@ Form1& WorkflowTest::startWindow()
 void WorkflowTest::notifyDeviceChange(int notices)
 {
     for (int i = 0; i < notices; ++i)
-        QCoreApplication::postEvent(form.get(), new QEvent(static_cast<QEvent::Type>(Form1::deviceChangeEventType())));
+        postDeviceChangeNotice(form.get());
     QCoreApplication::processEvents();
 }
 
@@ -133,6 +133,17 @@ void WorkflowTest::pressStart()
 QString WorkflowTest::text(const char* key) const
 {
     return form->lookUpText(key);
+}
+
+ShownMessage WorkflowTest::runResult(const char* key, std::int32_t total, std::int32_t updated) const
+{
+    return {3, text(key), total, updated};
+}
+
+void PrintTo(const ShownMessage& message, std::ostream* out)
+{
+    *out << "{type " << message.type << ", \"" << message.text.toStdString() << "\", total " << message.total
+         << ", updated " << message.updated << "}";
 }
 
 std::vector<QString> WorkflowTest::historyOfRow(int row) const

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -25,7 +26,10 @@ struct ShownMessage {
     QString text;
     std::int32_t total = 0;
     std::int32_t updated = 0;
+
+    bool operator==(const ShownMessage&) const = default;
 };
+void PrintTo(const ShownMessage& message, std::ostream* out);
 
 struct RowChange {
     int row = 0;
@@ -66,6 +70,8 @@ protected:
     void pressStart();
 
     QString text(const char* key) const;
+    // The dialog that ends a run: "key" with its totals.
+    ShownMessage runResult(const char* key, std::int32_t total, std::int32_t updated) const;
     // Every text row r showed, in order, from its first line on.
     std::vector<QString> historyOfRow(int row) const;
     QStringList rosterEntries() const;
