@@ -173,6 +173,8 @@ int runMainWindow(int& argc, char** argv, const std::function<void(Form1&)>& pre
     // DPI by itself; nothing to switch on here.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelmorFDU"));
+    // Lets the desktop tie the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.velmor.fdu"));
     installQtErrorBox();
     {
         Form1 window;
