@@ -1,6 +1,8 @@
 #include "platform/Device.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -36,6 +38,15 @@ IoResult writeAll(Device& device, const std::uint8_t* data, std::size_t size)
     IoResult done;
     done.bytes = written;
     return done;
+}
+
+IoResult placeDeviceId(std::string_view text, std::uint8_t* buffer, std::size_t capacity)
+{
+    IoResult result;
+    result.bytes = std::min(capacity, text.size());
+    if (result.bytes > 0)
+        std::memcpy(buffer, text.data(), result.bytes);
+    return result;
 }
 
 namespace {

@@ -72,6 +72,10 @@ public:
 // ends it. On failure, bytes says how much was taken before it.
 IoResult writeAll(Device& device, const std::uint8_t* data, std::size_t size);
 
+// What Device::deviceId hands back for this ID text: the text placed at the start of buffer,
+// cut to capacity, not terminated.
+IoResult placeDeviceId(std::string_view text, std::uint8_t* buffer, std::size_t capacity);
+
 // The bus in use by the whole process. Until one is set it is an empty bus with no printers.
 DeviceBus& deviceBus();
 // Not owned; the bus must outlive its use. nullptr goes back to the empty bus.

@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::string_view kSwitchCommand = "ds2.set 79744, 1;";
 constexpr std::string_view kDownloadCommand = "udw.srec_download;";
+// The PCL escape that opens a job's command text, and the universal exit that ends the job.
+constexpr std::string_view kCommandTextOpener = "\x1b%P";
+constexpr std::string_view kJobEnd = "\x1b%-12345X";
 constexpr std::uint32_t kReadWaitMs = 20;
 
 // Compared as a signed difference so that a wrap of the 32-bit tick does no harm.
@@ -47,6 +50,7 @@ struct SimulatedPrinterState {
     std::string commandStream;
     bool firstWriteTaken = false;
     bool switchCommandTaken = false;
+    bool downloadAwaitsJobEnd = false;
     std::deque<std::pair<std::uint32_t, std::string>> replies;  // (readable from, bytes)
 
     // Flash mode.
@@ -186,10 +190,23 @@ struct BusState {
                 p.replies.emplace_back(readyAt, piece.bytes);
             }
         }
-        const auto at = p.commandStream.find(kDownloadCommand);
-        if (at == std::string::npos) {
-            trimStream(p);
-            return;
+        if (!p.downloadAwaitsJobEnd) {
+            const auto at = p.commandStream.find(kDownloadCommand);
+            if (at == std::string::npos) {
+                trimStream(p);
+                return;
+            }
+            // A printer carries out the commands of a print job once it has taken the whole job,
+            // so a short-written envelope still arrives whole; a bare command acts at once.
+            p.downloadAwaitsJobEnd = std::string_view(p.commandStream).substr(0, at).ends_with(kCommandTextOpener);
+            p.commandStream.erase(0, at + kDownloadCommand.size());
+        }
+        if (p.downloadAwaitsJobEnd) {
+            if (p.commandStream.find(kJobEnd) == std::string::npos) {
+                trimStream(p);
+                return;
+            }
+            p.downloadAwaitsJobEnd = false;
         }
         p.commandStream.clear();
         if (p.config.neverSwitches)
@@ -350,12 +367,7 @@ public:
         SimulatedPrinterState* p = live(platform::tickCount());
         if (!p)
             return gone();
-        const std::string id = state_->deviceIdText(*p);
-        IoResult result;
-        result.bytes = std::min(capacity, id.size());
-        if (result.bytes > 0)
-            std::memcpy(buffer, id.data(), result.bytes);
-        return result;
+        return placeDeviceId(state_->deviceIdText(*p), buffer, capacity);
     }
 
 private:

@@ -24,8 +24,10 @@
 //          status value carries statusCode as two upper-case hex digits at characters 16 and 17.
 //          Every writeSome it takes is recorded (idleWrites). A write stream that contains
 //          "ds2.set 79744, 1;" queues the reply pieces; a later one containing
-//          "udw.srec_download;" makes the printer leave the bus after leaveDelayMs (0: at that
-//          write). Handles of that attachment then fail with Gone and its path never opens again.
+//          "udw.srec_download;" makes the printer leave the bus leaveDelayMs after it has taken the
+//          whole job around it, up to the closing universal exit (a bare command, outside any
+//          envelope: at once); 0 leaves at the write that completes it. Handles of that
+//          attachment then fail with Gone and its path never opens again.
 //   Switching: off the bus for comeBackDelayMs, then it attaches again under a NEW path
 //          ("sim:<id>#<attachment>") in flash mode with the ID "MFG:HP;MDL:reflash;SN:<serial>;S:..."
 //   Flash: takes the image through any write (normally an ExclusiveWriteOnly handle). Length,
@@ -81,7 +83,7 @@ struct PrinterConfig {
     // The reply to the first command. Empty: no reply.
     std::vector<ReplyPiece> reply = {{30, "@PJL ECHO ds2 OK\r\n"}};
 
-    std::uint32_t leaveDelayMs = 0;       // from "udw.srec_download;" to leaving the bus
+    std::uint32_t leaveDelayMs = 0;       // from the end of the job with "udw.srec_download;" to leaving the bus
     std::uint32_t comeBackDelayMs = 2000;  // off the bus between idle and flash mode
     std::uint32_t storeTimeMs = 5000;      // from closing the image handle to leaving the bus
 

@@ -216,12 +216,7 @@ public:
         } while (rc < 0 && errno == EINTR);
         if (rc < 0)
             return usblp::fromErrno(errno);
-        const std::string_view text = usblp::deviceIdText(raw.data(), raw.size());
-        IoResult result;
-        result.bytes = std::min(capacity, text.size());
-        if (result.bytes > 0)
-            std::memcpy(buffer, text.data(), result.bytes);
-        return result;
+        return placeDeviceId(usblp::deviceIdText(raw.data(), raw.size()), buffer, capacity);
     }
 
 private:

@@ -164,6 +164,25 @@ TEST_F(SimulatedBusTest, ReplyComesInPiecesOnTheInjectedClock)
     EXPECT_LT(firstAt, 140u);
 }
 
+TEST_F(SimulatedBusTest, PrinterTakesTheWholeShortWrittenEnvelopeBeforeItLeaves)
+{
+    PrinterConfig config;
+    config.maxBytesPerWrite = 10;
+    const int id = bus.plug(config);
+    const std::u16string idle = bus.currentPath(id);
+    ASSERT_TRUE(write(idle, envelope("ds2.set 79744, 1;")));
+
+    const std::string second = envelope("udw.srec_download;");
+    const auto* data = reinterpret_cast<const std::uint8_t*>(second.data());
+    auto device = open(idle);
+    ASSERT_TRUE(device);
+    // The command is in, the job's closing universal exit is not: still on the bus.
+    ASSERT_TRUE(platform::writeAll(*device, data, second.size() - 1).ok());
+    EXPECT_EQ(bus.mode(id), PrinterMode::Idle);
+    ASSERT_TRUE(platform::writeAll(*device, data + second.size() - 1, 1).ok());
+    EXPECT_EQ(bus.mode(id), PrinterMode::Switching);
+}
+
 TEST_F(SimulatedBusTest, StaleReplyWaitsForTheNextOpen)
 {
     const int id = bus.plug(PrinterConfig{});

@@ -29,15 +29,7 @@ std::string joined(const std::vector<std::string>& writes)
     return std::accumulate(writes.begin(), writes.end(), std::string{});
 }
 
-class CommandChannel : public LinkTest {
-protected:
-    int plugAndUse(const PrinterConfig& config)
-    {
-        const int id = bus.plug(config);
-        usePrinter(id);
-        return id;
-    }
-};
+class CommandChannel : public LinkTest {};
 
 TEST_F(CommandChannel, EnvelopesAreExactlyTheseBytes)
 {
@@ -79,12 +71,10 @@ TEST_F(CommandChannel, WritesThePrinterReceivesInEachState)
     int id = 0;
     for (const StateCase& c : kStateCases) {
         SCOPED_TRACE(c.what);
-        if (id)
-            bus.unplug(id);
         PrinterConfig config;
         config.statusCode = c.status;
         config.statusAfterFirstWrite = c.statusAfterFirstWrite;
-        id = plugAndUse(config);
+        id = plugAndUse(config, id);
 
         const std::uint32_t start = clock.tickMs();
         EXPECT_EQ(Lib_SendFlashCommand(), c.result);
@@ -115,11 +105,11 @@ TEST_F(CommandChannel, ShortAndInterruptedWritesStillDeliverTheWholeEnvelope)
     PrinterConfig config;
     config.maxBytesPerWrite = 10;
     config.interruptEveryNthWrite = 3;
-    config.leaveDelayMs = 100;  // it takes the whole second envelope before it switches
     const int id = plugAndUse(config);
 
     EXPECT_EQ(Lib_SendFlashCommand(), 1);
     EXPECT_EQ(joined(bus.idleWrites(id)), kFirst + kSecond);
+    EXPECT_EQ(bus.mode(id), platform::sim::PrinterMode::Switching);
 }
 
 TEST_F(CommandChannel, FailedWriteGivesZeroWithoutAPauseOrAMessage)
@@ -218,8 +208,7 @@ TEST_P(ReplyReader, CollectsOneReplyWithinItsTimeLimits)
         SCOPED_TRACE(c.what);
         PrinterConfig config;
         config.reply = c.pieces;
-        const int id = bus.plug(config);
-        usePrinter(id);
+        const int id = plugAndUse(config);
         ASSERT_EQ(Lib_WritePrinterCommand("ds2.set 79744, 1;"), 1);
 
         const std::uint32_t start = clock.tickMs();

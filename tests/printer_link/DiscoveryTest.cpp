@@ -263,8 +263,7 @@ TEST_F(Discovery, SettingTheCurrentPath)
 
 TEST_F(Discovery, PathTooLongForTheFieldIsRefusedAndAimsNowhere)
 {
-    const int id = bus.plug({});
-    usePrinter(id);
+    const int id = plugAndUse({});
 
     const std::u16string tooLong = bus.currentPath(id) + std::u16string(256, u'#');
     Lib_SetUSBDeviceFilePath(1, tooLong.c_str());
@@ -286,8 +285,7 @@ TEST_F(Discovery, HeldPrinterIsStillConnected)
 {
     PrinterConfig held;
     held.busyOnOpen = true;
-    const int id = bus.plug(held);
-    usePrinter(id);
+    const int id = plugAndUse(held);
     EXPECT_EQ(Lib_IsConnectionValid(), 1);
 
     bus.unplug(id);

@@ -127,12 +127,9 @@ TEST_F(Status, CodeAndNameFromCharacters16And17OfTheStatusValue)
     int id = 0;
     for (const StatusCase& c : kStatusCases) {
         SCOPED_TRACE(c.what);
-        if (id)
-            bus.unplug(id);
         PrinterConfig config;
         config.statusValue = c.value;
-        id = bus.plug(config);
-        usePrinter(id);
+        id = plugAndUse(config, id);
         std::fill(std::begin(gPrinterStatusName), std::end(gPrinterStatusName), u'?');
         gPrinterStatusName[255] = u'\0';
 
@@ -157,8 +154,7 @@ const NoStatusCase kNoStatusCases[] = {
 
 TEST_F(Status, NoReadableStatusGivesMinusOneAndKeepsTheName)
 {
-    const int good = bus.plug({});
-    usePrinter(good);
+    plugAndUse({});
     ASSERT_EQ(Lib_GetPrinterStatus(), 0);
 
     for (const NoStatusCase& c : kNoStatusCases) {

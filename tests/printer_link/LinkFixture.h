@@ -51,6 +51,17 @@ protected:
     void useCurrentPath(const std::u16string& path) { Lib_SetUSBDeviceFilePath(1, path.c_str()); }
     void usePrinter(int id) { useCurrentPath(bus.currentPath(id)); }
 
+    // Plugs a printer and makes it the current device; the one a table row before left behind
+    // (replacing, when not 0) is unplugged first.
+    int plugAndUse(const platform::sim::PrinterConfig& config, int replacing = 0)
+    {
+        if (replacing)
+            bus.unplug(replacing);
+        const int id = bus.plug(config);
+        usePrinter(id);
+        return id;
+    }
+
     // A printer whose device ID is exactly these bytes.
     int plugWithId(const std::string& rawId)
     {
