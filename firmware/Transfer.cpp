@@ -112,7 +112,6 @@ std::int32_t copyCarriedImageToDevice(const char16_t* devicePath, const Transfer
             device = platform::deviceBus().open(boundedPath(devicePath), platform::OpenMode::ExclusiveWriteOnly,
                                                 nullptr);
             if (device) {
-                bool complete = true;
                 for (std::size_t offset = 0; offset < size; offset += kImageBlockSize) {
                     const std::size_t block = std::min(kImageBlockSize, size - offset);
                     const platform::IoResult written = platform::writeAll(*device, buffer.get() + offset, block);
@@ -120,21 +119,18 @@ std::int32_t copyCarriedImageToDevice(const char16_t* devicePath, const Transfer
                         failure = written.description.empty() ? std::string("Writing the firmware image to the "
                                                                             "printer failed.")
                                                               : written.description;
-                        complete = false;
                         break;
                     }
                 }
                 // The printer driver has no flush: a blocking write returns only once the device
                 // has taken the data, so with the last write returned nothing is pending.
-                if (complete)
+                if (!failure)
                     result = 1;
             }
         } catch (const std::exception& e) {
             failure = e.what();
-            result = 0;
         } catch (...) {
             failure = "An unexpected failure ended the firmware transfer.";
-            result = 0;
         }
         // The device closes and the buffer goes here, before any message holds the worker.
     }

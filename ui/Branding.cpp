@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "firmware/BuildConstants.h"
+
 namespace branding {
 
 namespace {
@@ -31,6 +33,12 @@ constexpr Rule<const char*> kCopyright[] = {{"ORVANTIS", "StrRes_Copyright_Orvan
                                             {"WIB", "StrRes_Copyright_WIB"}};
 
 }  // namespace
+
+QString productName()
+{
+    const char16_t* name = build::productName();
+    return name != nullptr ? QString::fromUtf16(name) : QString();
+}
 
 int defaultLanguageSlot(const QString& productName)
 {

@@ -6,6 +6,9 @@
 
 namespace branding {
 
+// The build's product name; empty for a build that lacks the constant.
+QString productName();
+
 // Language slot the program starts in: 0 English, 1 German, 2 Spanish, 3 French.
 int defaultLanguageSlot(const QString& productName);
 // Index of the caption logo in the window's IconImageList.

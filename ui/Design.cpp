@@ -69,6 +69,14 @@ QPixmap picture(const QString& resourcePath, QSize designSize)
     return pixmap;
 }
 
+QList<QPixmap> pictures(const QStringList& names, QSize designSize)
+{
+    QList<QPixmap> result;
+    for (const QString& name : names)
+        result.append(picture(QStringLiteral(":/images/%1.svg").arg(name), designSize));
+    return result;
+}
+
 QSize zoomed(QSize source, QSize box)
 {
     if (source.isEmpty())

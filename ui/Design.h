@@ -5,14 +5,21 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 namespace design {
+
+// Colours the main window and the message dialog share.
+inline const QColor kFrameBlue(0, 117, 191);
+inline const QColor kDarkBlue(40, 70, 120);
+inline const QColor kDarkBlueHover(40, 100, 160);
 
 int px(double designPixels);
 QSize px(QSize designSize);
@@ -27,6 +34,8 @@ QFont font(double points, Face face = Face::Regular, bool bold = false, bool ita
 // A picture drawn from the resources (":/images/..."), rendered sharp enough for any scale
 // factor up to 3; its device-independent size is designSize in device-independent pixels.
 QPixmap picture(const QString& resourcePath, QSize designSize);
+// picture() of each ":/images/<name>.svg", in the order given.
+QList<QPixmap> pictures(const QStringList& names, QSize designSize);
 
 // The largest size of source's proportions that fits into box (a zoomed picture).
 QSize zoomed(QSize source, QSize box);

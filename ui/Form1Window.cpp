@@ -20,13 +20,9 @@ using design::px;
 
 namespace {
 
-const QColor kFrameBlue(0, 117, 191);
 const QColor kCaptionGrey(156, 170, 193);
-const QColor kHeaderBlue(40, 70, 120);
-const QColor kHeaderBlueHover(40, 100, 160);
 const QColor kSteelBlue(70, 130, 180);
 const QColor kLightGray(211, 211, 211);
-const QColor kSnow(255, 250, 250);
 const QColor kDimGray(105, 105, 105);
 const QColor kOrchid(218, 112, 214);
 const QColor kMediumTurquoise(72, 209, 204);
@@ -36,17 +32,10 @@ constexpr int kCellMargin = 3;
 // The printer of the activity sign moves on every 120 ms.
 constexpr int kPrinterFrameMs = 120;
 
-template <typename Widget>
-Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QLabel* headerLabel(const char* name, Qt::Alignment alignment)
 {
     auto* label = named(new QLabel, name);
-    design::setColours(label, kHeaderBlue, Qt::white);
+    design::setColours(label, design::kDarkBlue, Qt::white);
     label->setFont(design::font(10, design::Face::Regular, true, true));
     label->setAlignment(alignment);
     return label;
@@ -55,7 +44,8 @@ QLabel* headerLabel(const char* name, Qt::Alignment alignment)
 QPushButton* bigButton(const char* name)
 {
     auto* button = named(new QPushButton, name);
-    button->setStyleSheet(design::flatButtonStyle(kHeaderBlue, kHeaderBlueHover, kHeaderBlue, Qt::white, 0));
+    button->setStyleSheet(
+        design::flatButtonStyle(design::kDarkBlue, design::kDarkBlueHover, design::kDarkBlue, Qt::white, 0));
     button->setFont(design::font(14, design::Face::Regular, true));
     return button;
 }
@@ -105,22 +95,22 @@ void Form1::InitializeComponent()
     setWindowIcon(QIcon(QStringLiteral(":/images/fdu.svg")));
     setFixedSize(px(QSize(1361, 624)));
     setFont(design::font(12));
-    design::setColours(this, kFrameBlue);
+    design::setColours(this, design::kFrameBlue);
 
     // ---- Pictures ----
     LangImageList.ImageSize = QSize(78, 48);
     LangImageList.Keys = {QStringLiteral("EN.PNG"), QStringLiteral("DE.png"), QStringLiteral("ES.png"),
                           QStringLiteral("FR.png")};
-    for (const char* flag : {"EN", "DE", "ES", "FR"})
-        LangImageList.Images.append(
-            design::picture(QStringLiteral(":/images/%1.svg").arg(QLatin1String(flag)), LangImageList.ImageSize));
+    LangImageList.Images = design::pictures({QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("ES"),
+                                             QStringLiteral("FR")},
+                                            LangImageList.ImageSize);
 
     IconImageList.ImageSize = QSize(45, 45);
     IconImageList.Keys = {QStringLiteral("OV_icon.ico"), QStringLiteral("Salvero.ico"), QStringLiteral("Quenbalt.ico"),
                           QStringLiteral("yox_logo.ico")};
-    for (const char* logo : {"OV_icon", "Salvero", "Quenbalt", "yox_logo"})
-        IconImageList.Images.append(
-            design::picture(QStringLiteral(":/images/%1.svg").arg(QLatin1String(logo)), IconImageList.ImageSize));
+    IconImageList.Images = design::pictures({QStringLiteral("OV_icon"), QStringLiteral("Salvero"),
+                                             QStringLiteral("Quenbalt"), QStringLiteral("yox_logo")},
+                                            IconImageList.ImageSize);
 
     // ---- The frame and its table ----
     auto* frame = new DockLayout(this);

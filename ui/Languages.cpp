@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "firmware/BuildConstants.h"
 #include "ui/Branding.h"
 #include "ui/Form1.h"
 #include "ui/Widgets.h"
@@ -22,12 +21,6 @@ namespace {
 const char* const kTableNames[] = {"VelmorFDU.EN", "VelmorFDU.DE", "VelmorFDU.ES", "VelmorFDU.FR"};
 // The compiled tables are carried in the executable under this folder.
 const char kTableFolder[] = ":/strings";
-
-QString productName()
-{
-    const char16_t* name = build::productName();
-    return name != nullptr ? QString::fromUtf16(name) : QString();
-}
 
 QString textOf(const std::vector<std::unique_ptr<QTranslator>>& tables, std::int32_t slot, const char* key)
 {
@@ -58,14 +51,14 @@ void Form1::openStringTables()
 
 void Form1::App_SelectDefaultLanguage()
 {
-    gLanguageImageListIndex = branding::defaultLanguageSlot(productName());
+    gLanguageImageListIndex = branding::defaultLanguageSlot(branding::productName());
     if (gLanguageImageListIndex < LangImageList.Count())
         LangButton->setIcon(QIcon(LangImageList.Images[gLanguageImageListIndex]));
 }
 
 void Form1::App_LoadProductLogo()
 {
-    const int index = branding::logoIndex(productName());
+    const int index = branding::logoIndex(branding::productName());
     if (auto* picture = dynamic_cast<PictureLabel*>(MfgIconPicBox); picture && index < IconImageList.Count())
         picture->setPicture(IconImageList.Images[index]);
 }
@@ -78,7 +71,7 @@ void Form1::App_ChangeLanguage(std::int32_t param_LangIndex)
             throw std::runtime_error("No string table for language " + std::to_string(param_LangIndex));
         const auto text = [&](const char* key) { return textOf(gLangResourceManager, param_LangIndex, key); };
 
-        const QString product = productName();
+        const QString product = branding::productName();
         FDUProductNameLabel->setText(product + QStringLiteral(" FDU") + gFhxBuildNumStr);
         setWindowTitle(FDUProductNameLabel->text());
         CopyrightLabel->setText(text(branding::copyrightKey(product)));

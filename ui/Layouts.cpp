@@ -20,6 +20,19 @@ void place(QLayoutItem* item, const QRect& rect)
         item->setGeometry(rect);
 }
 
+// Both layouts keep their items in a list of entries that each hold one item.
+template <typename Entry>
+QLayoutItem* entryItem(const QList<Entry>& entries, int index)
+{
+    return index >= 0 && index < entries.size() ? entries[index].item : nullptr;
+}
+
+template <typename Entry>
+QLayoutItem* takeEntry(QList<Entry>& entries, int index)
+{
+    return index >= 0 && index < entries.size() ? entries.takeAt(index).item : nullptr;
+}
+
 }  // namespace
 
 TableLayout::TableLayout(QList<Track> columns, QList<Track> rows, QWidget* parent)
@@ -56,16 +69,12 @@ void TableLayout::addItem(QLayoutItem* item)
 
 QLayoutItem* TableLayout::itemAt(int index) const
 {
-    return index >= 0 && index < cells_.size() ? cells_[index].item : nullptr;
+    return entryItem(cells_, index);
 }
 
 QLayoutItem* TableLayout::takeAt(int index)
 {
-    if (index < 0 || index >= cells_.size())
-        return nullptr;
-    QLayoutItem* item = cells_[index].item;
-    cells_.removeAt(index);
-    return item;
+    return takeEntry(cells_, index);
 }
 
 QList<int> TableLayout::split(const QList<Track>& tracks, int length)
@@ -164,16 +173,12 @@ void DockLayout::addItem(QLayoutItem* item)
 
 QLayoutItem* DockLayout::itemAt(int index) const
 {
-    return index >= 0 && index < items_.size() ? items_[index].item : nullptr;
+    return entryItem(items_, index);
 }
 
 QLayoutItem* DockLayout::takeAt(int index)
 {
-    if (index < 0 || index >= items_.size())
-        return nullptr;
-    QLayoutItem* item = items_[index].item;
-    items_.removeAt(index);
-    return item;
+    return takeEntry(items_, index);
 }
 
 QSize DockLayout::sizeHint() const

@@ -10,8 +10,8 @@
 #include <exception>
 #include <mutex>
 
-#include "firmware/BuildConstants.h"
 #include "platform/ErrorBox.h"
+#include "ui/Branding.h"
 #include "ui/Form1.h"
 #include "ui/UI_Message.h"
 
@@ -116,8 +116,7 @@ void Form1::App_ShowUIMessage_Handler(std::int32_t param_MsgType, const QString&
 {
     UI_MessageInfo info;
     info.MsgType = param_MsgType;
-    const char16_t* product = build::productName();
-    info.CaptionStr = (product != nullptr ? QString::fromUtf16(product) : QString()) + QStringLiteral(" FDU");
+    info.CaptionStr = branding::productName() + QStringLiteral(" FDU");
     info.MessageStr = param_MessageStr;
     info.TotalPrinters = param_TotalPrinters;
     info.UpdatedPrinters = param_UpdatedPrinters;

@@ -14,17 +14,7 @@ using design::px;
 
 namespace {
 
-const QColor kFrameBlue(0, 117, 191);
 const QColor kFirebrick(178, 34, 34);
-const QColor kButtonBlue(40, 70, 120);
-const QColor kButtonBlueHover(40, 100, 160);
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QWidget* whitePage(const char* name)
 {
@@ -43,7 +33,7 @@ UI_Message::UI_Message(QWidget* parent)
     setModal(true);
     setFixedSize(px(QSize(684, 430)));
     setFont(design::font(12));
-    design::setColours(this, kFrameBlue);
+    design::setColours(this, design::kFrameBlue);
 
     auto* frame = new DockLayout(this);
     frame->setContentsMargins(px(QMargins(5, 5, 5, 5)));
@@ -55,7 +45,8 @@ UI_Message::UI_Message(QWidget* parent)
     frame->addDocked(UI_CaptionLabel, DockLayout::Top, 48);
 
     UI_OkButton = named(new QPushButton(QStringLiteral("OK")), "UI_OkButton");
-    UI_OkButton->setStyleSheet(design::flatButtonStyle(kButtonBlue, kButtonBlueHover, kButtonBlue, Qt::white, 1));
+    UI_OkButton->setStyleSheet(
+        design::flatButtonStyle(design::kDarkBlue, design::kDarkBlueHover, design::kDarkBlue, Qt::white, 1));
     UI_OkButton->setFont(design::font(10, design::Face::Regular, true));
     // No accept key either: Enter does nothing unless OK has the focus.
     UI_OkButton->setAutoDefault(false);
@@ -107,8 +98,8 @@ UI_Message::UI_Message(QWidget* parent)
 
     UI_ImageList.ImageSize = QSize(48, 48);
     UI_ImageList.Keys = {QStringLiteral("CheckMark.png"), QStringLiteral("Cross.png")};
-    UI_ImageList.Images = {design::picture(QStringLiteral(":/images/CheckMark.svg"), UI_ImageList.ImageSize),
-                           design::picture(QStringLiteral(":/images/Cross.svg"), UI_ImageList.ImageSize)};
+    UI_ImageList.Images =
+        design::pictures({QStringLiteral("CheckMark"), QStringLiteral("Cross")}, UI_ImageList.ImageSize);
 
     connect(UI_OkButton, &QPushButton::clicked, this, [this] { UI_OkButton_Click(); });
 }

@@ -12,6 +12,14 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
+// Gives widget its object name (the name tests and style sheets find it by) and returns it.
+template <typename Widget>
+Widget* named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 // A label whose text wraps at word boundaries and, when it does not fit, ends in an ellipsis on
 // its last visible line. With word wrap off it shows one line, elided at the right.
 class ElidingLabel : public QLabel {

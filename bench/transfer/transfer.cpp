@@ -33,6 +33,7 @@
 #include "platform/Device.h"
 #include "platform/Resource.h"
 #include "platform/Text.h"
+#include "platform/usblp/UsblpBus.h"
 
 extern char** environ;
 
@@ -41,15 +42,6 @@ namespace {
 constexpr int kRuns = 7;  // alternating runs per fast sink; the median counts
 constexpr int kPacedRuns = 3;
 constexpr double kUsb2BytesPerSecond = 53e6;
-
-platform::IoResult errnoFailure(int error)
-{
-    const auto status = error == EINTR ? platform::DeviceStatus::Interrupted
-                        : (error == ENOENT || error == ENODEV || error == ENXIO || error == EIO || error == EPIPE)
-                            ? platform::DeviceStatus::Gone
-                            : platform::DeviceStatus::Failed;
-    return platform::failure(status, error, std::strerror(error));
-}
 
 // A sink reached through a plain file descriptor: what a printer node is to the kernel driver.
 class FileDevice final : public platform::Device {
@@ -61,13 +53,13 @@ public:
     {
         const ssize_t n = ::write(fd_, data, size);
         if (n < 0)
-            return errnoFailure(errno);
+            return platform::usblp::fromErrno(errno);
         platform::IoResult done;
         done.bytes = static_cast<std::size_t>(n);
         return done;
     }
-    platform::IoResult readSome(std::uint8_t*, std::size_t) override { return errnoFailure(EBADF); }
-    platform::IoResult deviceId(std::uint8_t*, std::size_t) override { return errnoFailure(ENOTTY); }
+    platform::IoResult readSome(std::uint8_t*, std::size_t) override { return platform::usblp::fromErrno(EBADF); }
+    platform::IoResult deviceId(std::uint8_t*, std::size_t) override { return platform::usblp::fromErrno(ENOTTY); }
 
 private:
     int fd_;
@@ -82,7 +74,7 @@ public:
         const int fd = ::open(platform::toUtf8(path).c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0) {
             if (error)
-                *error = errnoFailure(errno);
+                *error = platform::usblp::fromErrno(errno);
             return nullptr;
         }
         return std::make_unique<FileDevice>(fd);

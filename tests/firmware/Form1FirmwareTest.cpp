@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -144,6 +145,37 @@ TEST_F(Form1Firmware, SendWorkerSetsTheFlagFromTheTransfer)
         EXPECT_EQ(gFhxSendStatus, 0) << index;
     }
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Form1Firmware, TransferFailuresAreToldInTheCurrentLanguageOrInTheirOwnWords)
+{
+    const int id = plugPrinterInFlashMode(bus, clock);
+    const std::u16string path = bus.currentPath(id);
+
+    // No image carried: the table's text, not its key.
+    platform::ResourcesForTesting noImage;
+    platform::setResourcesForTesting(&noImage);
+    EXPECT_EQ(form->App_CopyFirmwareRCDATAResourceToPrinter(path.c_str()), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(messages[0].isEmpty());
+    EXPECT_EQ(messages[0], form->lookUpText("StrRes_FiirmwareNotFound"));
+
+    // A language whose table lacks the text shows nothing, and the transfer still fails.
+    messages.clear();
+    form->gLanguageImageListIndex = 9;
+    EXPECT_EQ(form->App_CopyFirmwareRCDATAResourceToPrinter(path.c_str()), 0);
+    EXPECT_TRUE(messages.empty());
+    form->App_SelectDefaultLanguage();
+
+    // A printer unplugged mid-stream: the write's own description.
+    const std::vector<std::uint8_t> image(3 * firmware::kImageBlockSize, 0x5A);
+    platform::ResourcesForTesting carried;
+    carried.resources[firmware::kImageResourceId] = std::span<const std::uint8_t>(image);
+    platform::setResourcesForTesting(&carried);
+    bus.configure(id, [](platform::sim::PrinterConfig& c) { c.dropAfterImageBytes = firmware::kImageBlockSize + 10; });
+    EXPECT_EQ(form->App_CopyFirmwareRCDATAResourceToPrinter(path.c_str()), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QString::fromUtf8(std::strerror(ENODEV)));
 }
 
 }  // namespace

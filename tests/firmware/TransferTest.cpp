@@ -92,6 +92,8 @@ TEST_F(Transfer, PrinterReceivesTheImageByteForByteInWholeBlocks)
         {"one short last block", 3 * firmware::kImageBlockSize + 1234, 0, 0},
         {"exact multiple of the block: no empty last write", 4 * firmware::kImageBlockSize, 0, 0},
         {"smaller than one block", 1, 0, 0},
+        // From 2 MiB on the buffer is laid out for huge pages, rounded up past the image's end.
+        {"large image, not a whole number of blocks", (std::size_t{2} << 20) + 12345, 0, 0},
         {"the device takes short counts", 2 * firmware::kImageBlockSize + 77, 5000, 0},
         {"writes cut short by signals", 2 * firmware::kImageBlockSize + 77, 0, 3},
     };

@@ -50,6 +50,28 @@ SeenDialog look(QWidget& box)
     return seen;
 }
 
+// What a stock message box showed.
+struct SeenStockBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttons = 0;
+};
+
+SeenStockBox lookStock(QWidget& box)
+{
+    SeenStockBox seen;
+    auto* stock = qobject_cast<QMessageBox*>(&box);
+    EXPECT_NE(stock, nullptr);
+    if (stock == nullptr)
+        return seen;
+    seen.caption = stock->windowTitle();
+    seen.text = stock->text();
+    seen.icon = stock->icon();
+    seen.buttons = stock->buttons().size();
+    return seen;
+}
+
 class MessageTest : public WindowTest {
 protected:
     void TearDown() override
@@ -191,26 +213,18 @@ TEST_F(MessageTest, WhenTheDialogCannotBeShownTheStockBoxCarriesTheTextAndTheCal
     setMessageDialogFactoryForTesting([](QWidget*) -> std::unique_ptr<UI_Message> {
         throw std::runtime_error("no dialog today");
     });
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    auto answered = answerNextModal([&](QWidget& box) {
-        auto* stock = qobject_cast<QMessageBox*>(&box);
-        ASSERT_NE(stock, nullptr);
-        caption = stock->windowTitle();
-        text = stock->text();
-        icon = stock->icon();
-        EXPECT_EQ(stock->buttons().size(), 1);
-    });
+    SeenStockBox seen;
+    auto answered = answerNextModal([&](QWidget& box) { seen = lookStock(box); });
 
     w.App_ShowUIMessage_Handler(3, QStringLiteral("All selected printers have been updated."), 2, 2);
 
     EXPECT_TRUE(*answered);
-    EXPECT_EQ(caption, QStringLiteral("FDU Tool"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("All selected printers have been updated.")));
-    EXPECT_TRUE(text.contains(QStringLiteral("[2/2]  Drucker aktualisiert")));
-    EXPECT_TRUE(text.contains(QStringLiteral("no dialog today")));
-    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.caption, QStringLiteral("FDU Tool"));
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("All selected printers have been updated.")));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("[2/2]  Drucker aktualisiert")));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("no dialog today")));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, 1);
 }
 
 TEST_F(MessageTest, TheLowerLayersErrorBoxComesUpOnTheUiThreadAndHoldsItsCaller)
@@ -218,15 +232,9 @@ TEST_F(MessageTest, TheLowerLayersErrorBoxComesUpOnTheUiThreadAndHoldsItsCaller)
     installQtErrorBox();
     std::atomic<bool> returned{false};
     bool heldWhileShown = false;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    SeenStockBox seen;
     auto answered = answerNextModal([&](QWidget& box) {
-        auto* stock = qobject_cast<QMessageBox*>(&box);
-        ASSERT_NE(stock, nullptr);
-        caption = stock->windowTitle();
-        text = stock->text();
-        icon = stock->icon();
+        seen = lookStock(box);
         waitFor([] { return false; }, 100);
         heldWhileShown = !returned;
     });
@@ -239,9 +247,9 @@ TEST_F(MessageTest, TheLowerLayersErrorBoxComesUpOnTheUiThreadAndHoldsItsCaller)
     worker.join();
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(heldWhileShown);
-    EXPECT_EQ(caption, QStringLiteral("FDU App"));
-    EXPECT_EQ(text, QStringLiteral("Could not open the device"));
-    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.caption, QStringLiteral("FDU App"));
+    EXPECT_EQ(seen.text, QStringLiteral("Could not open the device"));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
 }
 
 }  // namespace
