@@ -166,7 +166,6 @@ protected:
     // stand-in for the window's message filter, where device-change notices arrive.
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     // Where the pointer stands on FDUProductNameLabel. While a drag runs it is taken from the

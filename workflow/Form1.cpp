@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 
 #include "platform/ErrorBox.h"
 #include "ui/Form1.h"
@@ -92,11 +91,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QWidget::eventFilter(watched, e);
-}
-
-void Form1::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
 }
 
 // ---- Thin handlers ----
