@@ -21,11 +21,27 @@ mkdir -p "$results"
 image_bytes=$(stat -c %s "$image")
 image_sha256=$(sha256sum "$image" | cut -d' ' -f1)
 
-bash "$here/run-guest.sh" "$cache" "$results" "$printers" "$timeout_s" \
-  env VM_BUILD="$build" VM_IMAGE="$image" VM_IMAGE_BYTES="$image_bytes" VM_IMAGE_SHA256="$image_sha256" \
-      VM_LIB="$here/guest-lib.sh" VM_RESULTS="$results" \
-  bash "$scenario"
+run_guest() {
+  bash "$here/run-guest.sh" "$cache" "$results" "$printers" "$timeout_s" \
+    env VM_BUILD="$build" VM_IMAGE="$image" VM_IMAGE_BYTES="$image_bytes" VM_IMAGE_SHA256="$image_sha256" \
+        VM_LIB="$here/guest-lib.sh" VM_RESULTS="$results" \
+    bash "$scenario"
+}
+run_guest
 status=$?
+# The emulated USB controller of the guest's kernel now and then locks a CPU up in the kernel
+# (seen once in many runs, on an unplug mid-transfer): the guest then never finishes and says
+# nothing about our programs. Such a run, and only such a run, gets one more try; its logs are
+# kept beside the results.
+if [ "$status" -ne 0 ] && ! grep -q '^CHECK' "$results/guest.log" 2>/dev/null &&
+   grep -q 'soft lockup' "$results/console.log" 2>/dev/null; then
+  echo "run-scenario: the guest's kernel locked up (logs in $results.lockup); trying once more"
+  rm -rf "$results.lockup"
+  mv "$results" "$results.lockup"
+  mkdir -p "$results"
+  run_guest
+  status=$?
+fi
 
 log=$results/guest.log
 if [ -f "$log" ]; then

@@ -2,7 +2,7 @@
 # description of the failure in a message, the row says the transfer failed and then that the
 # printer is not found, and the run ends with none updated.
 # printers: 1
-# guest timeout: 300
+# guest timeout: 150
 source "$VM_LIB"
 
 make_printer 0 VMSN0001
