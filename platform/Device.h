@@ -31,6 +31,10 @@ struct IoResult {
 
 IoResult failure(DeviceStatus status, int sysError, std::string description);
 
+// How long a write may go without the printer taking a single byte before it is given up as
+// stalled. Every backend bounds its writes by it; the value is settled with the write rules.
+inline constexpr std::uint32_t writeStallLimitMs = 60000;
+
 enum class OpenMode {
     SharedReadWrite,     // device ID, status, commands, replies, connection test
     ExclusiveWriteOnly,  // the firmware image stream: no other open succeeds meanwhile
