@@ -287,6 +287,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result == 1)
             check(got.ends_with(second) && printer.lastWriteWhole,
                   "the switch was reported although the printer did not take the whole command");
+        // Every read of the switch belongs to its one reply read: what was kept is what came.
+        std::string sent;
+        for (const Read& read : printer.reads)
+            sent += read.bytes;
+        sent.resize(std::min(sent.size(), static_cast<std::size_t>(kReplyLength)));
+        check(std::memcmp(printerReplyBuffer(), sent.data(), sent.size()) == 0,
+              "reply kept is not what the printer sent");
         break;
     }
     case 2: {  // one command, any text
