@@ -77,8 +77,11 @@ std::int32_t Lib_WritePrinterCommand(const char* command)
     size = append(size, {command, length});
     size = append(size, kEnvelopeTail);
 
-    const platform::IoResult result = platform::writeAll(*device, envelope, size);
-    if (!result.ok())
+    // One write call. The printer driver still sends on a transfer that a signal cut short (a
+    // short count or EINTR), so writing the rest would hand the printer part of the command
+    // twice: an envelope not taken whole in one call fails the command and is not resumed.
+    const platform::IoResult result = device->writeSome(envelope, size);
+    if (!result.ok() || result.bytes != size)
         return 0;
     platform::sleep(kAfterWriteMs);
     return 1;

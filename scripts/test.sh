@@ -40,7 +40,7 @@ fi
 echo "== workflow tests under ThreadSanitizer"
 bash scripts/tsan.sh || failed+=("ThreadSanitizer")
 
-echo "== device-ID fuzzing"
+echo "== fuzzing"
 bash scripts/fuzz.sh || failed+=("fuzzing")
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -100,16 +100,22 @@ TEST_F(CommandChannel, PrinterWithoutAStatusIsSentNothing)
     EXPECT_TRUE(bus.idleWrites(id).empty());
 }
 
-TEST_F(CommandChannel, ShortAndInterruptedWritesStillDeliverTheWholeEnvelope)
+// The driver sends on a transfer that a signal cut short, so the rest of an envelope is never
+// written after a short count or an interrupted call: that command fails, each in one write.
+TEST_F(CommandChannel, ShortOrInterruptedWriteFailsTheCommandAndIsNotResumed)
 {
-    PrinterConfig config;
-    config.maxBytesPerWrite = 10;
-    config.interruptEveryNthWrite = 3;
-    const int id = plugAndUse(config);
+    PrinterConfig shortWrites;
+    shortWrites.maxBytesPerWrite = 10;
+    const int cut = plugAndUse(shortWrites);
+    EXPECT_EQ(Lib_SendFlashCommand(), 0);
+    EXPECT_EQ(bus.idleWrites(cut), (std::vector<std::string>{kFirst.substr(0, 10), kSecond.substr(0, 10)}));
 
-    EXPECT_EQ(Lib_SendFlashCommand(), 1);
-    EXPECT_EQ(joined(bus.idleWrites(id)), kFirst + kSecond);
-    EXPECT_EQ(bus.mode(id), platform::sim::PrinterMode::Switching);
+    PrinterConfig interrupted;
+    interrupted.interruptEveryNthWrite = 1;
+    const int signalled = plugAndUse(interrupted);
+    EXPECT_EQ(Lib_SendFlashCommand(), 0);
+    EXPECT_TRUE(bus.idleWrites(signalled).empty());
+    EXPECT_TRUE(errorBoxes.empty());
 }
 
 TEST_F(CommandChannel, FailedWriteGivesZeroWithoutAPauseOrAMessage)
