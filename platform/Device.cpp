@@ -41,6 +41,15 @@ IoResult writeAll(Device& device, const std::uint8_t* data, std::size_t size)
     if (!step.ok())
         return step;
     if (step.bytes < size) {
+        // The driver cuts a write short when the printer leaves the bus in the middle of it;
+        // then that is the failure to tell. The device-ID query sends nothing down the data
+        // pipe and fails with Gone on a device that has left.
+        std::uint8_t ignored[1];
+        IoResult present = device.deviceId(ignored, sizeof ignored);
+        if (present.status == DeviceStatus::Gone) {
+            present.bytes = step.bytes;
+            return present;
+        }
         // Failed, so that no caller takes the count as progress to build on.
         IoResult cut = failure(DeviceStatus::Failed, 0,
                                "The printer took " + std::to_string(step.bytes) + " of " + std::to_string(size) +

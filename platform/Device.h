@@ -87,8 +87,9 @@ public:
 // printer driver moves a write in 8 KiB transfers, and when a signal cuts it, the transfer in
 // flight still reaches the printer although the call does not count it, so writing "the rest"
 // would send up to 8 KiB twice. Nothing of a write can be known to be still unsent, so no write
-// is retried anywhere (opens, reads and the device-ID query may be: they send nothing). On
-// failure, bytes says how much the device reported taken.
+// is retried anywhere (opens, reads and the device-ID query may be: they send nothing). After a
+// short count the device is asked for its ID, so that a printer that left the bus mid-write is
+// told as gone. On failure, bytes says how much the device reported taken.
 IoResult writeAll(Device& device, const std::uint8_t* data, std::size_t size);
 
 // What Device::deviceId hands back for this ID text: the text placed at the start of buffer,
