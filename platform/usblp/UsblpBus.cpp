@@ -273,6 +273,7 @@ public:
         sigemptyset(&stallSet_);
         sigaddset(&stallSet_, usblp::writeStallSignal());
         armed_ = stallTimer.arm(limitMs);
+        armError_ = armed_ ? 0 : errno;
         ::pthread_sigmask(SIG_UNBLOCK, &stallSet_, &previous_);
     }
     ~StallWatch()
@@ -289,12 +290,14 @@ public:
     StallWatch& operator=(const StallWatch&) = delete;
 
     bool armed() const { return armed_; }
+    int armError() const { return armError_; }
     bool stalled() const { return stallSignalled != 0; }
 
 private:
     sigset_t stallSet_{};
     sigset_t previous_{};
     bool armed_ = false;
+    int armError_ = 0;
 };
 
 class UsblpDevice final : public Device {
@@ -322,10 +325,11 @@ public:
         bool stalled = false;
         {
             StallWatch watch(writeStallLimitMs_);
+            // Without its limit a write could wait for ever: nothing is written then.
             if (!watch.armed())
-                return failure(DeviceStatus::Failed, errno,
+                return failure(DeviceStatus::Failed, watch.armError(),
                                std::string("The write to the printer could not be bounded in time: ") +
-                                   std::strerror(errno));
+                                   std::strerror(watch.armError()));
             n = ::write(fd_, data, size);
             writeError = errno;
             stalled = watch.stalled();

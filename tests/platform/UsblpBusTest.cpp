@@ -4,11 +4,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <csignal>
 #include <thread>
 #include <vector>
 
