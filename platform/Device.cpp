@@ -34,7 +34,7 @@ IoResult writeAll(Device& device, const std::uint8_t* data, std::size_t size)
     IoResult step = device.writeSome(data, size);
     if (step.status == DeviceStatus::Interrupted) {
         step.bytes = 0;
-        step.description = "A signal cut the write to the printer short; it is not repeated, since a part of it "
+        step.description = "A signal cut the write to the printer short. It is not sent again, since part of it "
                            "may already have reached the printer.";
         return step;
     }
@@ -52,9 +52,10 @@ IoResult writeAll(Device& device, const std::uint8_t* data, std::size_t size)
         }
         // Failed, so that no caller takes the count as progress to build on.
         IoResult cut = failure(DeviceStatus::Failed, 0,
-                               "The printer took " + std::to_string(step.bytes) + " of " + std::to_string(size) +
-                                   " bytes of a write; the rest is not sent again, since a part of it may already "
-                                   "have reached the printer.");
+                               "The write to the printer broke off after " + std::to_string(step.bytes) + " of " +
+                                   std::to_string(size) +
+                                   " bytes (the printer may have been unplugged). The rest is not sent again, since "
+                                   "part of it may already have reached the printer.");
         cut.bytes = step.bytes;
         return cut;
     }
