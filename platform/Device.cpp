@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -16,28 +18,49 @@ IoResult failure(DeviceStatus status, int sysError, std::string description)
     return result;
 }
 
+IoResult stalledWrite(std::uint32_t limitMs, std::size_t taken)
+{
+    IoResult stalled = failure(DeviceStatus::Failed, ETIMEDOUT,
+                               "The printer took no data for " + std::to_string((limitMs + 999) / 1000) +
+                                   " seconds; the write was given up.");
+    stalled.bytes = taken;
+    return stalled;
+}
+
 IoResult writeAll(Device& device, const std::uint8_t* data, std::size_t size)
 {
-    std::size_t written = 0;
-    while (written < size) {
-        IoResult step = device.writeSome(data + written, size - written);
-        if (step.status == DeviceStatus::Interrupted)
-            continue;
-        if (!step.ok()) {
-            step.bytes = written;
-            return step;
-        }
-        if (step.bytes == 0) {
-            // A device that takes nothing and reports no error would spin here forever.
-            IoResult stalled = failure(DeviceStatus::Failed, 0, "The device accepted no data.");
-            stalled.bytes = written;
-            return stalled;
-        }
-        written += step.bytes;
+    if (size == 0)
+        return IoResult{};
+    IoResult step = device.writeSome(data, size);
+    if (step.status == DeviceStatus::Interrupted) {
+        step.bytes = 0;
+        step.description = "A signal cut the write to the printer short. It is not sent again, since part of it "
+                           "may already have reached the printer.";
+        return step;
     }
-    IoResult done;
-    done.bytes = written;
-    return done;
+    if (!step.ok())
+        return step;
+    if (step.bytes < size) {
+        // The driver cuts a write short when the printer leaves the bus in the middle of it;
+        // then that is the failure to tell. The device-ID query sends nothing down the data
+        // pipe and fails with Gone on a device that has left.
+        std::uint8_t ignored[1];
+        IoResult present = device.deviceId(ignored, sizeof ignored);
+        if (present.status == DeviceStatus::Gone) {
+            present.bytes = step.bytes;
+            return present;
+        }
+        // Failed, so that no caller takes the count as progress to build on.
+        IoResult cut = failure(DeviceStatus::Failed, 0,
+                               "The write to the printer broke off after " + std::to_string(step.bytes) + " of " +
+                                   std::to_string(size) +
+                                   " bytes (the printer may have been unplugged). The rest is not sent again, since "
+                                   "part of it may already have reached the printer.");
+        cut.bytes = step.bytes;
+        return cut;
+    }
+    step.bytes = size;
+    return step;
 }
 
 IoResult placeDeviceId(std::string_view text, std::uint8_t* buffer, std::size_t capacity)

@@ -16,8 +16,8 @@ enum class DeviceStatus {
     Ok,
     Gone,         // the attachment has left the bus (ENOENT, ENODEV, ENXIO, EIO)
     Busy,         // another program holds the device (EBUSY); the printer is still there
-    Interrupted,  // a signal cut the call short (EINTR); the same call may simply be repeated
-    Failed,       // anything else
+    Interrupted,  // a signal cut the call short (EINTR); see writeAll for what that means for a write
+    Failed,       // anything else, a write given up as stalled included
 };
 
 struct IoResult {
@@ -32,8 +32,16 @@ struct IoResult {
 IoResult failure(DeviceStatus status, int sysError, std::string description);
 
 // How long a write may go without the printer taking a single byte before it is given up as
-// stalled. Every backend bounds its writes by it; the value is settled with the write rules.
+// stalled. Every backend bounds its writes by it. A printer in flash mode may stop taking data
+// while it erases the flash the image goes to; that takes seconds on the NAND and eMMC parts of
+// such printers, so a minute leaves ten times the longest pause to be expected, and a printer
+// that has really stopped still costs the run one minute rather than the whole update run (its
+// own waits are three minutes and more).
 inline constexpr std::uint32_t writeStallLimitMs = 60000;
+
+// What a write given up after limitMs without progress reports: Failed, ETIMEDOUT, a readable
+// description; bytes says how much the call reported taken before.
+IoResult stalledWrite(std::uint32_t limitMs, std::size_t taken);
 
 enum class OpenMode {
     SharedReadWrite,     // device ID, status, commands, replies, connection test
@@ -45,7 +53,9 @@ class Device {
 public:
     virtual ~Device() = default;
 
-    // One write call. It may take fewer bytes than offered (a short count), or fail.
+    // One write call, bounded by writeStallLimitMs without progress (then stalledWrite). It may
+    // report fewer bytes than offered (a short count), or fail; either way a part of the data
+    // after the reported count may already be on its way to the printer (see writeAll).
     virtual IoResult writeSome(const std::uint8_t* data, std::size_t size) = 0;
 
     // Reads up to capacity bytes. Blocks no longer than a short bound (tens of milliseconds):
@@ -72,8 +82,14 @@ public:
     virtual std::unique_ptr<Device> open(std::u16string_view path, OpenMode mode, IoResult* error) = 0;
 };
 
-// Writes the whole buffer: goes on after short counts and interrupted calls; any other failure
-// ends it. On failure, bytes says how much was taken before it.
+// Writes the whole buffer in one write call, and succeeds only when the device took all of it.
+// A short count or an interrupted call ends it as failed and is never resumed: the kernel
+// printer driver moves a write in 8 KiB transfers, and when a signal cuts it, the transfer in
+// flight still reaches the printer although the call does not count it, so writing "the rest"
+// would send up to 8 KiB twice. Nothing of a write can be known to be still unsent, so no write
+// is retried anywhere (opens, reads and the device-ID query may be: they send nothing). After a
+// short count the device is asked for its ID, so that a printer that left the bus mid-write is
+// told as gone. On failure, bytes says how much the device reported taken.
 IoResult writeAll(Device& device, const std::uint8_t* data, std::size_t size);
 
 // What Device::deviceId hands back for this ID text: the text placed at the start of buffer,

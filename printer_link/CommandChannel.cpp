@@ -40,6 +40,11 @@ std::uint8_t readChunk[kReplyLength];
 // How long the printer gets for the first byte of its reply, and the quiet time that ends it.
 constexpr std::uint32_t kFirstByteMs = 1000;
 constexpr std::uint32_t kQuietMs = 500;
+// The whole read, however the reply trickles in. A printer answers the command in one short
+// piece (an echo of a few dozen bytes); the longest reply a sound printer gives, its first byte
+// just inside 1000 ms and the last followed by 500 ms of quiet, is over in about 1.5 s. Twice
+// that is plenty, and a printer that sends a byte every 499 ms cannot hold the run for minutes.
+constexpr std::uint32_t kWholeReplyMs = 3000;
 // The printer gets time to take the command in before the handle is closed.
 constexpr std::uint32_t kAfterWriteMs = 200;
 
@@ -95,7 +100,8 @@ std::int32_t Lib_ReadPrinterReply()
             return 0;
 
         std::size_t total = 0;
-        std::uint32_t lastBytesAt = platform::tickCount();
+        const std::uint32_t startedAt = platform::tickCount();
+        std::uint32_t lastBytesAt = startedAt;
         bool done = false;
         do {
             const platform::IoResult result = device->readSome(readChunk, sizeof readChunk);
@@ -116,6 +122,8 @@ std::int32_t Lib_ReadPrinterReply()
                 done = true;
             if (since > kQuietMs && total > 0)
                 break;
+            if (platform::tickCount() - startedAt > kWholeReplyMs)
+                done = true;
         } while (!done);
         return static_cast<std::int32_t>(total);
     } catch (const std::exception& e) {

@@ -79,16 +79,20 @@ void Lib_SetUSBDeviceFilePath(std::int32_t mode, const char16_t* path)
 
 std::int32_t Lib_IsConnectionValid()
 {
+    // The update run takes 0 for "the printer has left the bus": in step 1 that it switched, in
+    // step 3 that it stored the image. So only an open that says the attachment is gone gives
+    // 0. A printer still attached may fail to open for other reasons (another program holds it,
+    // the seat's access was revoked on a user switch, no file descriptors or memory left); it
+    // counts as still there, and so does a failure of the device layer itself.
+    if (printer_link_detail::currentDevicePath().empty())
+        return 0;
     try {
         platform::IoResult why;
         if (openCurrentDevice(&why))
             return 1;
-        // The kernel driver opens a printer exclusively: another program holding it makes the
-        // open fail, but the printer is still on the bus.
-        return why.status == platform::DeviceStatus::Busy ? 1 : 0;
-    } catch (const std::exception& e) {
-        reportException(e);
-        return 0;
+        return why.status == platform::DeviceStatus::Gone ? 0 : 1;
+    } catch (...) {
+        return 1;
     }
 }
 

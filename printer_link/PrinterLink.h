@@ -47,7 +47,9 @@ std::int32_t Lib_EnumeratePrinterClassPnPDevices(USBPrinterClassDeviceInfo* info
 // Mode 0 clears the current path; mode 1 sets it to a non-empty path, and clears it when the
 // path is over 255 characters, so that nothing goes to the previously current printer.
 void Lib_SetUSBDeviceFilePath(std::int32_t mode, const char16_t* path);
-// 1 when the current device is on the bus: it opens, or another program holds it open.
+// 0 when the current device has left the bus (its open says it is gone) or no path is
+// current; 1 when it opens, and also when it is attached but cannot be opened now (held by
+// another program, access revoked, out of resources). Reports nothing.
 std::int32_t Lib_IsConnectionValid();
 void Lib_ClearDeviceInfo(USBPrinterClassDeviceInfo* info);
 std::int32_t Lib_ReadDeviceID();
@@ -64,8 +66,12 @@ std::int32_t Lib_GetPrinterStatus();
 // Command channel.
 std::int32_t Lib_SendFlashCommand();
 std::int32_t Lib_SendPrinterCommand(const char* command);
-// A command over kMaxCommandLength bytes is refused (0), nothing written.
+// A command over kMaxCommandLength bytes is refused (0), nothing written. The envelope goes in
+// one write; a write cut short (a short count, a signal) gives 0 and is not repeated, since
+// its rest may already be on its way to the printer.
 std::int32_t Lib_WritePrinterCommand(const char* command);
+// Waits up to 1000 ms for the first byte, collects until 500 ms pass without more or 1024
+// bytes are in, and ends after 3000 ms in all whatever the printer sends.
 std::int32_t Lib_ReadPrinterReply();
 
 // The reply buffer (kReplyLength bytes); its first Lib_ReadPrinterReply() bytes are the last reply.

@@ -65,6 +65,7 @@ struct SimulatedPrinterState {
     int handlesOnAttachment = 0;  // the current attachment only
     bool exclusiveOpen = false;
     unsigned writeCalls = 0;
+    std::uint64_t attachmentBytes = 0;  // bytes received on the current attachment
 
     bool onBus() const
     {
@@ -93,6 +94,7 @@ struct BusState {
         p.handlesOnAttachment = 0;
         p.exclusiveOpen = false;
         p.writeCalls = 0;
+        p.attachmentBytes = 0;
         p.replies.clear();
         if (p.attachment == 1 && p.config.path)
             p.path = *p.config.path;
@@ -284,52 +286,87 @@ public:
 
     IoResult writeSome(const std::uint8_t* data, std::size_t size) override
     {
-        std::lock_guard lock(state_->mutex);
+        std::unique_lock lock(state_->mutex);
         const std::uint32_t now = platform::tickCount();
         SimulatedPrinterState* p = live(now);
         if (!p)
             return gone();
         ++p->writeCalls;
-        const unsigned nth = p->config.interruptEveryNthWrite;
-        if (nth != 0 && p->writeCalls % nth == 0)
-            return failure(DeviceStatus::Interrupted, EINTR, std::strerror(EINTR));
-        IoResult result;
         if (size == 0)
-            return result;
-        std::size_t taken = size;
-        if (p->config.maxBytesPerWrite != 0)
-            taken = std::min(taken, p->config.maxBytesPerWrite);
+            return IoResult{};
+        const PrinterConfig& c = p->config;
+
+        // What the call reports taken, and what reaches the printer: more, when a cut left a
+        // transfer in flight.
+        std::size_t reported = size;
+        std::size_t delivered = size;
+        bool interrupted = false;
+        if (c.interruptEveryNthWrite != 0 && p->writeCalls % c.interruptEveryNthWrite == 0) {
+            const std::size_t cutAt = std::size_t{c.interruptAtTransfer} * kDriverTransferSize;
+            if (cutAt < size) {
+                interrupted = true;
+                reported = cutAt;
+                delivered = std::min(size, cutAt + kDriverTransferSize);
+            }
+        }
+        if (c.maxBytesPerWrite != 0 && c.maxBytesPerWrite < reported) {
+            reported = c.maxBytesPerWrite;
+            delivered = std::min(delivered, reported + kDriverTransferSize);
+        }
+        bool stalled = false;
+        if (c.stopsTakingDataAfter && p->attachmentBytes + delivered > *c.stopsTakingDataAfter) {
+            stalled = true;
+            const std::uint64_t room = *c.stopsTakingDataAfter - std::min(p->attachmentBytes, *c.stopsTakingDataAfter);
+            delivered = static_cast<std::size_t>(room);
+            reported = std::min(reported, delivered);
+        }
 
         if (p->mode == PrinterMode::Idle) {
-            p->idleWrites.emplace_back(reinterpret_cast<const char*>(data), taken);
+            if (delivered > 0)
+                p->idleWrites.emplace_back(reinterpret_cast<const char*>(data), delivered);
             if (!p->firstWriteTaken) {
                 p->firstWriteTaken = true;
-                if (p->config.statusAfterFirstWrite)
-                    p->config.statusCode = *p->config.statusAfterFirstWrite;
+                if (c.statusAfterFirstWrite)
+                    p->config.statusCode = *c.statusAfterFirstWrite;
             }
-            p->commandStream.append(reinterpret_cast<const char*>(data), taken);
+            p->commandStream.append(reinterpret_cast<const char*>(data), delivered);
+            p->attachmentBytes += delivered;
             state_->takeCommands(*p, now);
         } else if (p->mode == PrinterMode::Flash) {
-            if (p->config.dropAfterImageBytes) {
-                const std::uint64_t limit = *p->config.dropAfterImageBytes;
+            if (c.dropAfterImageBytes) {
+                const std::uint64_t limit = *c.dropAfterImageBytes;
                 if (p->imageLength >= limit) {
                     state_->detach(*p, PrinterMode::Off);
                     return gone();
                 }
-                taken = static_cast<std::size_t>(std::min<std::uint64_t>(taken, limit - p->imageLength));
+                // Unplugged mid-write: a short count, and the next call finds the device gone.
+                delivered = static_cast<std::size_t>(std::min<std::uint64_t>(delivered, limit - p->imageLength));
+                reported = std::min(reported, delivered);
             }
-            p->imageLength += taken;
-            p->imageHash->addData(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(taken)));
-            p->imageWriteSizes.push_back(taken);
-            if (p->config.keepImageBytes)
-                p->imageBytes.append(reinterpret_cast<const char*>(data), taken);
+            p->imageLength += delivered;
+            p->attachmentBytes += delivered;
+            p->imageHash->addData(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(delivered)));
+            if (delivered > 0)
+                p->imageWriteSizes.push_back(delivered);
+            if (c.keepImageBytes)
+                p->imageBytes.append(reinterpret_cast<const char*>(data), delivered);
             wroteImage_ = true;
-            if (p->config.dropAfterImageBytes && p->imageLength >= *p->config.dropAfterImageBytes)
+            if (c.dropAfterImageBytes && p->imageLength >= *c.dropAfterImageBytes)
                 state_->detach(*p, PrinterMode::Off);
         } else {
             return failure(DeviceStatus::Failed, EIO, "The printer is storing its firmware.");
         }
-        result.bytes = taken;
+
+        if (stalled) {
+            // The driver's write waits for the printer; the device layer gives it up at the limit.
+            lock.unlock();
+            platform::sleep(platform::writeStallLimitMs);
+            return stalledWrite(platform::writeStallLimitMs, reported);
+        }
+        if (interrupted && reported == 0)
+            return failure(DeviceStatus::Interrupted, EINTR, std::strerror(EINTR));
+        IoResult result;
+        result.bytes = reported;
         return result;
     }
 

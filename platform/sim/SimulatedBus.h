@@ -31,7 +31,7 @@
 //   Switching: off the bus for comeBackDelayMs, then it attaches again under a NEW path
 //          ("sim:<id>#<attachment>") in flash mode with the ID "MFG:HP;MDL:reflash;SN:<serial>;S:..."
 //   Flash: takes the image through any write (normally an ExclusiveWriteOnly handle). Length,
-//          SHA-256 and the size of every write are kept. When the handle that received image
+//          SHA-256 and the bytes each write delivered are kept. When the handle that received image
 //          bytes is closed, the printer stores for storeTimeMs and then leaves the bus for good.
 //   Off:   unplugged, left for good, or dropped. Only plug() brings a printer (a new id) back.
 //
@@ -56,6 +56,9 @@
 #include <vector>
 
 namespace platform::sim {
+
+// The size of the transfers the kernel printer driver cuts a write into.
+inline constexpr std::size_t kDriverTransferSize = 8192;
 
 // One piece of a printer's reply: it becomes readable delayMs after the previous piece (the
 // first piece: after the "ds2.set" command was received).
@@ -92,8 +95,20 @@ struct PrinterConfig {
     bool neverComesBack = false;     // leaves the bus to switch, never attaches in flash mode
     bool staysInFlashMode = false;   // stores the image but never leaves the bus
     std::optional<std::uint64_t> dropAfterImageBytes;  // leaves the bus after this many image bytes
-    std::size_t maxBytesPerWrite = 0;   // short writes: each writeSome takes at most this; 0: all
-    unsigned interruptEveryNthWrite = 0;  // every Nth writeSome of an attachment returns Interrupted
+    // Writes cut short, as the kernel driver cuts them: it moves a write in transfers of
+    // kDriverTransferSize bytes, and the transfer in flight when a signal or fault cuts the call
+    // still reaches the printer, although the call does not count it.
+    // Every Nth writeSome of an attachment is cut by a signal while its transfer number
+    // interruptAtTransfer (0: the first) is in flight: it reports the transfers before that one
+    // (Interrupted when there are none), and the printer receives that one too.
+    unsigned interruptEveryNthWrite = 0;
+    unsigned interruptAtTransfer = 0;
+    // Every writeSome reports at most this many bytes (0: no limit); the printer receives one
+    // transfer more than reported, as far as the data goes.
+    std::size_t maxBytesPerWrite = 0;
+    // The printer stops taking data once it has received this many bytes on an attachment: a
+    // write that needs more waits writeStallLimitMs on the injected clock and fails as stalled.
+    std::optional<std::uint64_t> stopsTakingDataAfter;
     bool busyOnOpen = false;         // every open fails with Busy (another program holds it)
     std::optional<int> statusAfterFirstWrite;  // status code once the first envelope was taken
     bool keepImageBytes = false;     // keep the image bytes for imageBytes()
@@ -134,10 +149,10 @@ public:
     std::uint64_t changeCount();
 
     // Queries for tests.
-    std::vector<std::string> idleWrites(int id);  // every idle-mode writeSome, as taken, in order
+    std::vector<std::string> idleWrites(int id);  // what each idle-mode writeSome delivered, in order
     std::uint64_t imageLength(int id);
     std::string imageSha256Hex(int id);           // lower-case hex; ask once the image is complete
-    std::vector<std::size_t> imageWriteSizes(int id);
+    std::vector<std::size_t> imageWriteSizes(int id);  // bytes each image write delivered
     std::string imageBytes(int id);               // only with keepImageBytes
     int openCount(int id);                        // successful opens, all attachments
     int openHandles(int id);                      // handles open right now

@@ -14,8 +14,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <mutex>
 
 // The driver's device-ID request; no uapi header ships it.
 #define FDU_LPIOC_GET_DEVICE_ID(len) _IOC(_IOC_READ, 'P', 1, len)
@@ -133,6 +139,12 @@ bool portPathLess(std::string_view a, std::string_view b)
     return a.size() - i < b.size() - j;
 }
 
+int writeStallSignal()
+{
+    // Past the real-time signals the C library keeps for itself; nothing else here uses it.
+    return SIGRTMIN + 4;
+}
+
 }  // namespace usblp
 
 namespace {
@@ -158,20 +170,177 @@ std::string devNameOf(const fs::path& node)
     return "usb/" + node.filename().string();
 }
 
+// An open file descriptor that is closed on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+// ---- the stall limit of a write ----------------------------------------------------------
+
+thread_local volatile std::sig_atomic_t stallSignalled = 0;
+
+void onStallSignal(int)
+{
+    stallSignalled = 1;
+}
+
+void installStallHandler()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action {};
+        action.sa_handler = onStallSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no SA_RESTART: the write has to come back
+        ::sigaction(usblp::writeStallSignal(), &action, nullptr);
+    });
+}
+
+// The calling thread's timer, made at its first write and deleted when the thread ends.
+class ThreadStallTimer {
+public:
+    ThreadStallTimer() = default;
+    ThreadStallTimer(const ThreadStallTimer&) = delete;
+    ThreadStallTimer& operator=(const ThreadStallTimer&) = delete;
+    ~ThreadStallTimer()
+    {
+        if (created_)
+            ::timer_delete(id_);
+    }
+
+    // The first expiry after limitMs, then one every kStallRepeatMs: a signal that comes just
+    // before the write starts is taken by the handler and cuts nothing, and the next one does.
+    bool arm(std::uint32_t limitMs)
+    {
+        if (!created_) {
+            sigevent event{};
+            event.sigev_notify = SIGEV_THREAD_ID;
+            event.sigev_signo = usblp::writeStallSignal();
+            event._sigev_un._tid = ::gettid();
+            if (::timer_create(CLOCK_MONOTONIC, &event, &id_) != 0)
+                return false;
+            created_ = true;
+        }
+        itimerspec spec{};
+        spec.it_value.tv_sec = limitMs / 1000;
+        spec.it_value.tv_nsec = static_cast<long>(limitMs % 1000) * 1'000'000L;
+        if (limitMs == 0)
+            spec.it_value.tv_nsec = 1;  // an all-zero value would disarm it
+        spec.it_interval.tv_nsec = static_cast<long>(usblp::kStallRepeatMs) * 1'000'000L;
+        return ::timer_settime(id_, 0, &spec, nullptr) == 0;
+    }
+
+    void disarm()
+    {
+        if (!created_)
+            return;
+        const itimerspec zero{};
+        ::timer_settime(id_, 0, &zero, nullptr);
+    }
+
+private:
+    timer_t id_{};
+    bool created_ = false;
+};
+
+thread_local ThreadStallTimer stallTimer;
+
+// For the length of one write: the timer armed and its signal let in; afterwards the thread's
+// signal mask as it was, the timer off, and no stall signal left pending for a later write.
+class StallWatch {
+public:
+    explicit StallWatch(std::uint32_t limitMs)
+    {
+        installStallHandler();
+        stallSignalled = 0;
+        sigemptyset(&stallSet_);
+        sigaddset(&stallSet_, usblp::writeStallSignal());
+        armed_ = stallTimer.arm(limitMs);
+        armError_ = armed_ ? 0 : errno;
+        ::pthread_sigmask(SIG_UNBLOCK, &stallSet_, &previous_);
+    }
+    ~StallWatch()
+    {
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        stallTimer.disarm();
+        if (sigismember(&previous_, usblp::writeStallSignal()) == 1) {
+            const timespec none{};
+            while (::sigtimedwait(&stallSet_, nullptr, &none) > 0) {
+            }
+        }
+    }
+    StallWatch(const StallWatch&) = delete;
+    StallWatch& operator=(const StallWatch&) = delete;
+
+    bool armed() const { return armed_; }
+    int armError() const { return armError_; }
+    bool stalled() const { return stallSignalled != 0; }
+
+private:
+    sigset_t stallSet_{};
+    sigset_t previous_{};
+    bool armed_ = false;
+    int armError_ = 0;
+};
+
 class UsblpDevice final : public Device {
 public:
-    explicit UsblpDevice(int fd) : fd_(fd) {}
-    ~UsblpDevice() override { ::close(fd_); }
+    explicit UsblpDevice(std::uint32_t writeStallLimitMs) : writeStallLimitMs_(writeStallLimitMs) {}
+    ~UsblpDevice() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    void adopt(int fd) { fd_ = fd; }
     UsblpDevice(const UsblpDevice&) = delete;
     UsblpDevice& operator=(const UsblpDevice&) = delete;
 
+    // One write, never repeated here: see writeAll. The driver reports progress only when the
+    // call returns, so the limit bounds the whole call; any working printer takes a block of
+    // 80 KiB in well under a second, so a call still waiting at the limit means the printer has
+    // taken next to nothing for all of it.
     IoResult writeSome(const std::uint8_t* data, std::size_t size) override
     {
         if (size == 0)
             return IoResult{};
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0)
-            return usblp::fromErrno(errno);
+        ssize_t n = 0;
+        int writeError = 0;
+        bool stalled = false;
+        {
+            StallWatch watch(writeStallLimitMs_);
+            // Without its limit a write could wait for ever: nothing is written then.
+            if (!watch.armed())
+                return failure(DeviceStatus::Failed, watch.armError(),
+                               std::string("The write to the printer could not be bounded in time: ") +
+                                   std::strerror(watch.armError()));
+            n = ::write(fd_, data, size);
+            writeError = errno;
+            stalled = watch.stalled();
+        }
+        if (n < 0) {
+            if (writeError == EINTR && stalled)
+                return stalledWrite(writeStallLimitMs_, 0);
+            return usblp::fromErrno(writeError);
+        }
+        if (static_cast<std::size_t>(n) < size && stalled)
+            return stalledWrite(writeStallLimitMs_, static_cast<std::size_t>(n));
         IoResult result;
         result.bytes = static_cast<std::size_t>(n);
         return result;
@@ -221,13 +390,14 @@ public:
 
 private:
     static constexpr int kReadPollMs = 30;
-    int fd_;
+    int fd_ = -1;
+    std::uint32_t writeStallLimitMs_;
 };
 
 }  // namespace
 
-UsblpBus::UsblpBus(std::string sysfsRoot, std::string devRoot)
-    : sysfsRoot_(std::move(sysfsRoot)), devRoot_(std::move(devRoot))
+UsblpBus::UsblpBus(std::string sysfsRoot, std::string devRoot, std::uint32_t writeStallLimitMs)
+    : sysfsRoot_(std::move(sysfsRoot)), devRoot_(std::move(devRoot)), writeStallLimitMs_(writeStallLimitMs)
 {
 }
 
@@ -296,25 +466,27 @@ std::unique_ptr<Device> UsblpBus::open(std::u16string_view path, OpenMode mode, 
     // Blocking writes only: with O_NONBLOCK the driver may drop accepted bytes at close.
     const int flags = (mode == OpenMode::ExclusiveWriteOnly ? O_WRONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY;
     const std::string node = (fs::path(devRoot_) / devName).string();
-    int fd = -1;
+    int opened = -1;
     do {
-        fd = ::open(node.c_str(), flags);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+        opened = ::open(node.c_str(), flags);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0) {
         const int openError = errno;
         if (openError == EACCES || openError == EPERM)
             usblp::reportMissingPermission(node);
         return fail(usblp::fromErrno(openError));
     }
+    // Owned from here on: the re-check below reads sysfs and may throw.
+    FileDescriptor fd(opened);
 
     // The node name may have gone to another attachment between the lookup and the open.
-    if (resolve() != devName) {
-        ::close(fd);
+    if (resolve() != devName)
         return fail(usblp::fromErrno(ENOENT));
-    }
+    auto device = std::make_unique<UsblpDevice>(writeStallLimitMs_);
+    device->adopt(fd.release());
     if (error)
         *error = IoResult{};
-    return std::make_unique<UsblpDevice>(fd);
+    return device;
 }
 
 }  // namespace platform

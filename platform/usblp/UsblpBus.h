@@ -19,8 +19,10 @@ namespace platform {
 
 class UsblpBus final : public DeviceBus {
 public:
-    // The roots are injectable so that tests can run on a fake tree.
-    explicit UsblpBus(std::string sysfsRoot = "/sys", std::string devRoot = "/dev");
+    // The roots are injectable so that tests can run on a fake tree; the stall limit so that a
+    // test need not wait a minute for a printer that stops taking data.
+    explicit UsblpBus(std::string sysfsRoot = "/sys", std::string devRoot = "/dev",
+                      std::uint32_t writeStallLimitMs = platform::writeStallLimitMs);
 
     // Every present printer-class lp node, ordered by USB port path.
     std::vector<std::u16string> printerPaths() override;
@@ -40,6 +42,7 @@ public:
 private:
     std::string sysfsRoot_;
     std::string devRoot_;
+    std::uint32_t writeStallLimitMs_;
 };
 
 namespace usblp {
@@ -55,6 +58,15 @@ IoResult fromErrno(int error);
 
 // Orders USB port paths the way a person reads them: "1-1.2" before "1-1.10".
 bool portPathLess(std::string_view a, std::string_view b);
+
+// The driver's write never times out: it waits for the printer to take each 8 KiB transfer,
+// re-polling it every 1.5 s, and poll(POLLOUT) says nothing about whether the printer takes
+// data. So each write arms a timer of the calling thread that sends it this signal (a no-op
+// handler, without SA_RESTART) once the stall limit has passed, and again every
+// kStallRepeatMs after it. The signal is unblocked for the calling thread only around its own
+// write, so worker threads that block every other signal still get their writes cut.
+int writeStallSignal();
+inline constexpr std::uint32_t kStallRepeatMs = 100;
 
 }  // namespace usblp
 

@@ -85,26 +85,19 @@ TEST_F(Transfer, PrinterReceivesTheImageByteForByteInWholeBlocks)
     struct Case {
         const char* what;
         std::size_t size;
-        std::size_t maxBytesPerWrite;
-        unsigned interruptEveryNthWrite;
     };
     const std::vector<Case> cases = {
-        {"one short last block", 3 * firmware::kImageBlockSize + 1234, 0, 0},
-        {"exact multiple of the block: no empty last write", 4 * firmware::kImageBlockSize, 0, 0},
-        {"smaller than one block", 1, 0, 0},
+        {"one short last block", 3 * firmware::kImageBlockSize + 1234},
+        {"exact multiple of the block: no empty last write", 4 * firmware::kImageBlockSize},
+        {"smaller than one block", 1},
         // From 2 MiB on the buffer is laid out for huge pages, rounded up past the image's end.
-        {"large image, not a whole number of blocks", (std::size_t{2} << 20) + 12345, 0, 0},
-        {"the device takes short counts", 2 * firmware::kImageBlockSize + 77, 5000, 0},
-        {"writes cut short by signals", 2 * firmware::kImageBlockSize + 77, 0, 3},
+        {"large image, not a whole number of blocks", (std::size_t{2} << 20) + 12345},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::uint8_t> image = imageOfSize(c.size);
         carry(image);
-        PrinterConfig config;
-        config.maxBytesPerWrite = c.maxBytesPerWrite;
-        config.interruptEveryNthWrite = c.interruptEveryNthWrite;
-        const int id = printerInFlashMode(config);
+        const int id = printerInFlashMode();
 
         EXPECT_EQ(send(bus.currentPath(id)), 1);
         EXPECT_TRUE(shown.empty());
@@ -112,15 +105,60 @@ TEST_F(Transfer, PrinterReceivesTheImageByteForByteInWholeBlocks)
         EXPECT_EQ(bus.imageSha256Hex(id), sha256Hex(image));
         EXPECT_EQ(bus.openHandles(id), 0);
 
-        const std::vector<std::size_t> writes = bus.imageWriteSizes(id);
-        if (c.maxBytesPerWrite == 0 && c.interruptEveryNthWrite == 0) {
-            std::vector<std::size_t> blocks(c.size / firmware::kImageBlockSize, firmware::kImageBlockSize);
-            if (c.size % firmware::kImageBlockSize != 0)
-                blocks.push_back(c.size % firmware::kImageBlockSize);
-            EXPECT_EQ(writes, blocks);
-        }
-        for (std::size_t w : writes)
-            EXPECT_GT(w, 0u);
+        std::vector<std::size_t> blocks(c.size / firmware::kImageBlockSize, firmware::kImageBlockSize);
+        if (c.size % firmware::kImageBlockSize != 0)
+            blocks.push_back(c.size % firmware::kImageBlockSize);
+        EXPECT_EQ(bus.imageWriteSizes(id), blocks);
+    }
+}
+
+// The kernel driver's transfer in flight when a write is cut still reaches the printer, so a
+// cut write is never resumed: the transfer fails with a message, and the printer has received
+// a prefix of the image, no byte of it twice. A printer that stops taking data is given up
+// after the stall limit, and the transfer fails the same way.
+TEST_F(Transfer, WriteCutShortOrStalledFailsTheTransferAndIsNeverResumed)
+{
+    const std::size_t size = 5 * firmware::kImageBlockSize + 77;
+    const std::vector<std::uint8_t> image = imageOfSize(size);
+    const std::string imageText(image.begin(), image.end());
+    carry(image);
+    struct Case {
+        const char* what;
+        void (*fault)(PrinterConfig&);
+        std::size_t received;
+        std::uint32_t tookMs;
+    };
+    const Case cases[] = {
+        {"a signal during the first transfer of the third block",
+         [](PrinterConfig& c) { c.interruptEveryNthWrite = 3; },
+         2 * firmware::kImageBlockSize + platform::sim::kDriverTransferSize, 0},
+        {"a signal during the fifth transfer of the second block: a short count",
+         [](PrinterConfig& c) {
+             c.interruptEveryNthWrite = 2;
+             c.interruptAtTransfer = 4;
+         },
+         firmware::kImageBlockSize + 5 * platform::sim::kDriverTransferSize, 0},
+        {"the printer stops taking data", [](PrinterConfig& c) { c.stopsTakingDataAfter = 3 * firmware::kImageBlockSize + 5; },
+         3 * firmware::kImageBlockSize + 5, platform::writeStallLimitMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        PrinterConfig config;
+        config.keepImageBytes = true;
+        c.fault(config);
+        const int id = printerInFlashMode(config);
+
+        const std::uint32_t start = clock.tickMs();
+        EXPECT_EQ(send(bus.currentPath(id), id), 0);
+        EXPECT_EQ(clock.tickMs() - start, c.tookMs);
+        EXPECT_EQ(bus.imageLength(id), c.received);
+        EXPECT_TRUE(bus.imageBytes(id) == imageText.substr(0, c.received));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].key, "");
+        EXPECT_FALSE(shown[0].description.empty());
+        EXPECT_EQ(shown[0].handlesOpenMeanwhile, 0);
+        bus.unplug(id);
     }
 }
 

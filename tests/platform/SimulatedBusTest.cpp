@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <thread>
 
@@ -164,11 +165,9 @@ TEST_F(SimulatedBusTest, ReplyComesInPiecesOnTheInjectedClock)
     EXPECT_LT(firstAt, 140u);
 }
 
-TEST_F(SimulatedBusTest, PrinterTakesTheWholeShortWrittenEnvelopeBeforeItLeaves)
+TEST_F(SimulatedBusTest, PrinterTakesTheWholeJobBeforeItLeaves)
 {
-    PrinterConfig config;
-    config.maxBytesPerWrite = 10;
-    const int id = bus.plug(config);
+    const int id = bus.plug(PrinterConfig{});
     const std::u16string idle = bus.currentPath(id);
     ASSERT_TRUE(write(idle, envelope("ds2.set 79744, 1;")));
 
@@ -177,9 +176,9 @@ TEST_F(SimulatedBusTest, PrinterTakesTheWholeShortWrittenEnvelopeBeforeItLeaves)
     auto device = open(idle);
     ASSERT_TRUE(device);
     // The command is in, the job's closing universal exit is not: still on the bus.
-    ASSERT_TRUE(platform::writeAll(*device, data, second.size() - 1).ok());
+    ASSERT_EQ(device->writeSome(data, second.size() - 1).bytes, second.size() - 1);
     EXPECT_EQ(bus.mode(id), PrinterMode::Idle);
-    ASSERT_TRUE(platform::writeAll(*device, data + second.size() - 1, 1).ok());
+    ASSERT_EQ(device->writeSome(data + second.size() - 1, 1).bytes, 1u);
     EXPECT_EQ(bus.mode(id), PrinterMode::Switching);
 }
 
@@ -195,24 +194,79 @@ TEST_F(SimulatedBusTest, StaleReplyWaitsForTheNextOpen)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), r.bytes), "@PJL ECHO ds2 OK\r\n");
 }
 
-TEST_F(SimulatedBusTest, ShortWritesAndInterruptionsStillDeliverTheWholeImage)
+// As on the kernel driver: a write cut short reports less than the printer received, since the
+// 8 KiB transfer in flight when the cut came still arrives.
+TEST_F(SimulatedBusTest, CutWritesLeaveTheirTransferInFlight)
 {
-    PrinterConfig config;
-    config.maxBytesPerWrite = 1000;
-    config.interruptEveryNthWrite = 3;  // counted per attachment
-    config.keepImageBytes = true;
-    const int id = bus.plug(config);
-    const std::u16string flash = switchToFlash(id);
-    std::string image(10'000, '\0');
+    struct Case {
+        const char* what;
+        unsigned interruptAtTransfer;
+        std::size_t maxBytesPerWrite;
+        std::size_t size;
+        DeviceStatus status;
+        std::size_t reported;
+        std::size_t received;
+    };
+    const Case cases[] = {
+        {"signal during the first transfer", 0, 0, 81'920, DeviceStatus::Interrupted, 0, 8'192},
+        {"signal during the third transfer", 2, 0, 81'920, DeviceStatus::Ok, 16'384, 24'576},
+        {"signal during the last, short transfer", 2, 0, 20'000, DeviceStatus::Ok, 16'384, 20'000},
+        {"write over before the signal's transfer", 2, 0, 16'384, DeviceStatus::Ok, 16'384, 16'384},
+        {"short count", 99, 1'000, 81'920, DeviceStatus::Ok, 1'000, 9'192},
+    };
+    std::string image(81'920, '\0');
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<char>(i * 7);
-    auto device = open(flash, OpenMode::ExclusiveWriteOnly);
-    ASSERT_TRUE(device);
-    IoResult one = device->writeSome(reinterpret_cast<const std::uint8_t*>(image.data()), image.size());
-    EXPECT_EQ(one.bytes, 1000u);
-    IoResult rest = platform::writeAll(*device, reinterpret_cast<const std::uint8_t*>(image.data()) + 1000, 9000);
-    ASSERT_TRUE(rest.ok());
-    EXPECT_TRUE(bus.imageBytes(id) == image);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(image.data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrinterConfig config;
+        config.keepImageBytes = true;
+        const int id = bus.plug(config);
+        auto device = open(switchToFlash(id), OpenMode::ExclusiveWriteOnly);
+        ASSERT_TRUE(device);
+        bus.configure(id, [&c](PrinterConfig& faults) {
+            faults.interruptEveryNthWrite = 1;
+            faults.interruptAtTransfer = c.interruptAtTransfer;
+            faults.maxBytesPerWrite = c.maxBytesPerWrite;
+        });
+
+        const IoResult one = device->writeSome(data, c.size);
+        EXPECT_EQ(one.status, c.status);
+        EXPECT_EQ(one.bytes, c.reported);
+        EXPECT_TRUE(bus.imageBytes(id) == image.substr(0, c.received));
+
+        // writeAll gives up on the cut and never sends the rest again.
+        const IoResult all = platform::writeAll(*device, data, c.size);
+        EXPECT_EQ(all.ok(), c.reported == c.size);
+        EXPECT_TRUE(bus.imageBytes(id) == image.substr(0, c.received) + image.substr(0, c.received));
+        bus.unplug(id);
+    }
+}
+
+// The stall limit on the injected clock: a printer that stops taking data holds the write for
+// writeStallLimitMs, then the write fails.
+TEST_F(SimulatedBusTest, PrinterThatStopsTakingDataStallsTheWriteForTheLimit)
+{
+    PrinterConfig config;
+    config.stopsTakingDataAfter = 100'000;  // counted per attachment: the commands are far below
+    const int id = bus.plug(config);
+    auto device = open(switchToFlash(id), OpenMode::ExclusiveWriteOnly);
+    const std::string block(81'920, 'i');
+    const auto* data = reinterpret_cast<const std::uint8_t*>(block.data());
+
+    std::uint32_t start = clock.tickMs();
+    EXPECT_TRUE(platform::writeAll(*device, data, block.size()).ok());
+    EXPECT_EQ(clock.tickMs(), start);
+    for (std::size_t expectReceived : {100'000u, 100'000u}) {
+        start = clock.tickMs();
+        const IoResult r = platform::writeAll(*device, data, block.size());
+        EXPECT_EQ(clock.tickMs() - start, platform::writeStallLimitMs);
+        EXPECT_EQ(r.status, DeviceStatus::Failed);
+        EXPECT_EQ(r.sysError, ETIMEDOUT);
+        EXPECT_NE(r.description.find("took no data"), std::string::npos) << r.description;
+        EXPECT_EQ(bus.imageLength(id), expectReceived);
+    }
 }
 
 TEST_F(SimulatedBusTest, DropMidImageGivesAShortCountThenGone)

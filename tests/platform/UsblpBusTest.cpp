@@ -4,10 +4,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +59,10 @@ public:
         fs::remove(root_ / "dev/usb" / node);
     }
 
-    UsblpBus bus() const { return UsblpBus((root_ / "sys").string(), (root_ / "dev").string()); }
+    UsblpBus bus(std::uint32_t writeStallLimitMs = platform::writeStallLimitMs) const
+    {
+        return UsblpBus((root_ / "sys").string(), (root_ / "dev").string(), writeStallLimitMs);
+    }
     fs::path root() const { return root_; }
 
 private:
@@ -151,6 +159,56 @@ TEST(UsblpBus, ReadWaitsOnlyABoundedTimeWhenNothingArrives)
     ASSERT_EQ(device->writeSome(reply, 2).bytes, 2u);  // the FIFO hands it back
     r = device->readSome(buffer, sizeof buffer);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), r.bytes), "OK");
+}
+
+// A node that takes 64 KiB and then nothing more, as a printer that stops reading: a FIFO that
+// nobody reads. The driver's write would wait for ever; ours gives up at the stall limit, also
+// on a worker thread that blocks every signal, and leaves that thread's signal mask as it was.
+TEST(UsblpBus, WriteToAPrinterThatStopsTakingDataFailsAtTheStallLimit)
+{
+    FakeTree tree;
+    tree.attach("lp0", "1-1:1.0", 1, 5);
+    const fs::path node = tree.root() / "dev/usb/lp0";
+    fs::remove(node);
+    ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+    constexpr std::uint32_t kLimitMs = 300;
+    UsblpBus bus = tree.bus(kLimitMs);
+    const std::u16string path = bus.printerPaths().at(0);
+    const std::vector<std::uint8_t> block(1 << 20, 0x5a);
+
+    auto stalledWrite = [&](const char* where) {
+        SCOPED_TRACE(where);
+        auto device = bus.open(path, OpenMode::SharedReadWrite, nullptr);  // read-write: a FIFO opens at once
+        ASSERT_NE(device, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        const IoResult r = device->writeSome(block.data(), block.size());
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.status, DeviceStatus::Failed);
+        EXPECT_EQ(r.sysError, ETIMEDOUT);
+        EXPECT_LT(r.bytes, block.size());
+        EXPECT_GE(waited, std::chrono::milliseconds(kLimitMs));
+        EXPECT_LT(waited, std::chrono::milliseconds(kLimitMs + 1000));
+        // What the pipe took is read back, so each round starts empty.
+        std::vector<std::uint8_t> sink(1 << 16);
+        while (device->readSome(sink.data(), sink.size()).bytes > 0) {
+        }
+    };
+    stalledWrite("the calling thread");
+
+    std::thread worker([&] {
+        sigset_t all;
+        sigfillset(&all);
+        ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &all, nullptr), 0);
+        stalledWrite("a worker that blocks every signal");
+        stalledWrite("the same worker again");
+        sigset_t now;
+        ::pthread_sigmask(SIG_BLOCK, nullptr, &now);
+        EXPECT_EQ(sigismember(&now, platform::usblp::writeStallSignal()), 1);
+        sigset_t pending;
+        sigpending(&pending);
+        EXPECT_EQ(sigismember(&pending, platform::usblp::writeStallSignal()), 0);
+    });
+    worker.join();
 }
 
 TEST(UsblpDeviceId, PrefixIsStrippedWhicheverWayItCounts)

@@ -100,21 +100,48 @@ TEST_F(CommandChannel, PrinterWithoutAStatusIsSentNothing)
     EXPECT_TRUE(bus.idleWrites(id).empty());
 }
 
-// The driver sends on a transfer that a signal cut short, so the rest of an envelope is never
-// written after a short count or an interrupted call: that command fails, each in one write.
-TEST_F(CommandChannel, ShortOrInterruptedWriteFailsTheCommandAndIsNotResumed)
+// A write cut short may still have reached the printer whole (the driver's transfer in flight
+// goes on): the command fails, and the envelope is never written a second time.
+TEST_F(CommandChannel, ACutEnvelopeFailsAndIsNeverWrittenAgain)
 {
-    PrinterConfig shortWrites;
-    shortWrites.maxBytesPerWrite = 10;
-    const int cut = plugAndUse(shortWrites);
-    EXPECT_EQ(Lib_SendFlashCommand(), 0);
-    EXPECT_EQ(bus.idleWrites(cut), (std::vector<std::string>{kFirst.substr(0, 10), kSecond.substr(0, 10)}));
+    struct Case {
+        const char* what;
+        void (*cut)(PrinterConfig&);
+    };
+    const Case cases[] = {
+        {"a signal during its one transfer", [](PrinterConfig& c) { c.interruptEveryNthWrite = 1; }},
+        {"a short count", [](PrinterConfig& c) { c.maxBytesPerWrite = 10; }},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrinterConfig config;
+        c.cut(config);
+        id = plugAndUse(config, id);
 
-    PrinterConfig interrupted;
-    interrupted.interruptEveryNthWrite = 1;
-    const int signalled = plugAndUse(interrupted);
+        const std::uint32_t start = clock.tickMs();
+        EXPECT_EQ(Lib_WritePrinterCommand("ds2.set 79744, 1;"), 0);
+        EXPECT_EQ(clock.tickMs(), start);  // no pause after a failed write
+        EXPECT_EQ(joined(bus.idleWrites(id)), kFirst);
+        EXPECT_EQ(bus.idleWrites(id).size(), 1u);
+    }
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+// A printer that stops taking data holds a command write for the stall limit, no longer.
+TEST_F(CommandChannel, PrinterThatStopsTakingDataFailsTheCommandAtTheStallLimit)
+{
+    PrinterConfig config;
+    config.stopsTakingDataAfter = 20;
+    const int id = plugAndUse(config);
+
+    const std::uint32_t start = clock.tickMs();
     EXPECT_EQ(Lib_SendFlashCommand(), 0);
-    EXPECT_TRUE(bus.idleWrites(signalled).empty());
+    EXPECT_EQ(joined(bus.idleWrites(id)), kFirst.substr(0, 20));
+    // Two stalled writes, the reply read in between; nothing else waits.
+    const std::uint32_t took = clock.tickMs() - start;
+    EXPECT_GE(took, 2 * platform::writeStallLimitMs);
+    EXPECT_LE(took, 2 * platform::writeStallLimitMs + 1100);
     EXPECT_TRUE(errorBoxes.empty());
 }
 
@@ -193,6 +220,12 @@ const std::string k2000 = [] {
     return s;
 }();
 
+const std::vector<ReplyPiece> kTrickle = [] {
+    std::vector<ReplyPiece> pieces{{300, "a"}};
+    pieces.insert(pieces.end(), 1000, ReplyPiece{490, "b"});
+    return pieces;
+}();
+
 const ReplyCase kReplyCases[] = {
     {"no reply: 1000 ms for the first byte", {}, "", 1000},
     {"first byte too late", {{1300, "late"}}, "", 1000},
@@ -201,6 +234,7 @@ const ReplyCase kReplyCases[] = {
     {"a piece 600 ms later is not waited for", {{300, "ab"}, {600, "cd"}}, "ab", 100 + 500},
     {"first byte just inside 1000 ms", {{1150, "x"}}, "x", 950 + 500},
     {"over 1024 bytes: the first 1024, at once", {{300, k2000}}, k2000.substr(0, 1024), 100},
+    {"a byte every 490 ms: the whole read ends after 3000 ms", kTrickle, "abbbbb", 3000},
 };
 
 class ReplyReader : public LinkTest, public ::testing::WithParamInterface<std::uint32_t> {

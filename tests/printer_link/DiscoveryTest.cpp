@@ -1,11 +1,14 @@
 // Discovery: naming printers from their device IDs, the six slots, the current device path.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "LinkFixture.h"
 #include "platform/Text.h"
+#include "platform/usblp/UsblpBus.h"
 
 namespace {
 
@@ -338,8 +341,35 @@ TEST_F(Discovery, FailureInTheDeviceLayerIsShownAndReported)
     EXPECT_EQ(errorBoxes[1].text, u"The device layer broke.");
     EXPECT_EQ(errorBoxes[1].caption, u"FDU App");
 
+    // The connection test reports nothing, and a device layer that fails says nothing about
+    // the printer having left.
+    useCurrentPath(ScriptedBus::kPath);
+    EXPECT_EQ(Lib_IsConnectionValid(), 1);
+    EXPECT_EQ(errorBoxes.size(), 2u);
+}
+
+// Only an open that says the attachment has left the bus makes it gone: the update run takes 0
+// for "switched" and "updated".
+TEST_F(Discovery, OnlyAGoneDeviceFailsTheConnectionTest)
+{
+    const std::pair<int, std::int32_t> cases[] = {
+        {ENOENT, 0}, {ENODEV, 0}, {ENXIO, 0}, {EIO, 0},
+        {EBUSY, 1},   // another program holds it
+        {EACCES, 1},  // the seat's access revoked on a user switch
+        {EPERM, 1},  {EMFILE, 1}, {ENFILE, 1}, {ENOMEM, 1}, {EINTR, 1}, {EINVAL, 1},
+    };
+    ScriptedBus scripted;
+    platform::setDeviceBus(&scripted);
+    useCurrentPath(ScriptedBus::kPath);
+    for (const auto& [error, connected] : cases) {
+        scripted.openFailure = platform::usblp::fromErrno(error);
+        EXPECT_EQ(Lib_IsConnectionValid(), connected) << std::strerror(error);
+    }
+    scripted.openFailure.reset();
+    EXPECT_EQ(Lib_IsConnectionValid(), 1);
+    Lib_SetUSBDeviceFilePath(0, nullptr);
     EXPECT_EQ(Lib_IsConnectionValid(), 0);
-    EXPECT_EQ(errorBoxes.size(), 3u);
+    EXPECT_TRUE(errorBoxes.empty());
 }
 
 }  // namespace

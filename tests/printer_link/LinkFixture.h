@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -98,6 +99,7 @@ public:
     };
     bool throwOnList = false;
     bool throwOnOpen = false;
+    std::optional<platform::IoResult> openFailure;  // every open of the path fails so
     std::vector<std::string> writes;
 
     std::vector<std::u16string> printerPaths() override
@@ -111,6 +113,11 @@ public:
     {
         if (throwOnOpen)
             throw std::runtime_error("The device layer broke.");
+        if (openFailure && path == kPath) {
+            if (error)
+                *error = *openFailure;
+            return nullptr;
+        }
         if (path != kPath) {
             if (error)
                 *error = platform::failure(platform::DeviceStatus::Gone, 2, "No such device.");

@@ -8,8 +8,11 @@
 //   flash mode  receives the image, checks its length and SHA-256 against the carried image,
 //               stores for a while and leaves the bus for good (it has switched itself off).
 // Faults for the scenarios: refuse to switch, leave the bus after N image bytes, come back at
-// once. A sink mode starts in flash mode and takes image after image without ever leaving, for
-// the throughput comparison.
+// once, stop reading (taking data) after N image bytes. A sink mode starts in flash mode and
+// takes image after image without ever leaving, for the throughput comparison; with
+// --end-by-idle an image ends only after a pause in the data, so a stream longer than the image
+// shows whole. --compare checks every byte received against the carried image at its offset and
+// reports how long a prefix of it the printer got.
 // What happened is written, as key=value lines, to the report file after every change, so the
 // scenario can read it at any time.
 
@@ -30,6 +33,8 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +46,11 @@ void onStopSignal(int) { stopRequested = 1; }
 
 using SteadyClock = std::chrono::steady_clock;
 const SteadyClock::time_point programStart = SteadyClock::now();
+
+long long epochMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 long long elapsedMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - programStart).count();
@@ -156,6 +166,9 @@ struct Options {
     std::string expectSha256;
     bool hash = true;
     std::string report;
+    std::optional<long long> stopReadingAfter;
+    bool endByIdle = false;
+    std::string compare;
 };
 
 class Emulator {
@@ -261,7 +274,64 @@ private:
     long long lastImageMs_ = 0;
     std::string allImageMs_;  // first to last byte of every image, comma-separated
     bool lastImageOk_ = false;
+
+    // Every byte of the current image, extras included, and how many of them from the start
+    // equal the carried image at the same offset.
+    long long imageReceived_ = 0;
+    long long imagePrefix_ = 0;
+    bool prefixIntact_ = true;
+    long long lastImageReceived_ = 0;
+    long long lastImagePrefix_ = 0;
+    const char* compareImage_ = nullptr;
+    long long compareSize_ = 0;
+    bool stoppedReading_ = false;
+    long long stoppedReadingAtMs_ = 0;  // since the epoch, to set beside the sender's times
+    long long lastReportMs_ = 0;
+
+    void compareWithImage(const char* data, std::size_t size);
+public:
+    bool mapCompareImage();
 };
+
+bool Emulator::mapCompareImage() {
+    if (opt_.compare.empty())
+        return true;
+    const int fd = ::open(opt_.compare.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        logLine("cannot open " + opt_.compare);
+        return false;
+    }
+    void* map = st.st_size > 0 ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                               : MAP_FAILED;
+    ::close(fd);
+    if (map == MAP_FAILED) {
+        logLine("cannot map " + opt_.compare);
+        return false;
+    }
+    compareImage_ = static_cast<const char*>(map);
+    compareSize_ = static_cast<long long>(st.st_size);
+    return true;
+}
+
+void Emulator::compareWithImage(const char* data, std::size_t size) {
+    if (compareImage_ && prefixIntact_) {
+        const long long offset = imageReceived_;
+        const std::size_t comparable =
+            offset >= compareSize_ ? 0 : static_cast<std::size_t>(std::min<long long>(compareSize_ - offset, static_cast<long long>(size)));
+        std::size_t same = 0;
+        if (comparable > 0 && std::memcmp(data, compareImage_ + offset, comparable) == 0) {
+            same = comparable;
+        } else {
+            while (same < comparable && data[same] == compareImage_[offset + same])
+                ++same;
+        }
+        imagePrefix_ += static_cast<long long>(same);
+        if (same < size)
+            prefixIntact_ = false;
+    }
+    imageReceived_ += static_cast<long long>(size);
+}
 
 void Emulator::onIdleBytes(const char* data, std::size_t size) {
     idleBytes_ += static_cast<long long>(size);
@@ -325,6 +395,9 @@ void Emulator::switchToFlashMode() {
     }
     ++attachments_;
     imageBytes_ = 0;
+    imageReceived_ = 0;
+    imagePrefix_ = 0;
+    prefixIntact_ = true;
     setMode(Mode::Flash);
 }
 
@@ -333,8 +406,9 @@ void Emulator::onImageBytes(const char* data, std::size_t size) {
         extraBytes_ += static_cast<long long>(size);
         return;
     }
-    if (imageBytes_ == 0)
+    if (imageReceived_ == 0)
         imageStartMs_ = elapsedMs();
+    compareWithImage(data, size);
     // Never take more than the image into the image, so that a longer stream shows as extra.
     std::size_t take = size;
     if (expectedLength_ && imageBytes_ + static_cast<long long>(size) > *expectedLength_)
@@ -351,12 +425,19 @@ void Emulator::onImageBytes(const char* data, std::size_t size) {
         leaveBus(Mode::Unplugged);
         return;
     }
-    if (expectedLength_ && imageBytes_ == *expectedLength_)
+    if (expectedLength_ && imageBytes_ == *expectedLength_ && !opt_.endByIdle)
         finishImage("complete");
+    else if (elapsedMs() - lastReportMs_ >= 250)
+        writeReport();
 }
 
 void Emulator::finishImage(const char* why) {
     lastImageLength_ = imageBytes_;
+    lastImageReceived_ = imageReceived_;
+    lastImagePrefix_ = imagePrefix_;
+    imageReceived_ = 0;
+    imagePrefix_ = 0;
+    prefixIntact_ = true;
     lastImageSha_ = opt_.hash ? hasher_.finish() : std::string();
     lastImageMs_ = lastImageDataMs_ - imageStartMs_;
     lastImageOk_ = expectedLength_ && lastImageLength_ == *expectedLength_ &&
@@ -365,7 +446,8 @@ void Emulator::finishImage(const char* why) {
     allImageMs_ += (allImageMs_.empty() ? "" : ",") + std::to_string(lastImageMs_);
     if (lastImageOk_)
         ++imagesOk_;
-    logLine(std::string("image ") + why + ": " + std::to_string(lastImageLength_) + " bytes in " +
+    logLine(std::string("image ") + why + ": " + std::to_string(lastImageReceived_) + " bytes received, " +
+            std::to_string(lastImagePrefix_) + " of them a prefix of the image; " + std::to_string(lastImageLength_) + " bytes in " +
             std::to_string(lastImageMs_) + " ms, sha256 " + lastImageSha_ + (lastImageOk_ ? " (matches)" : " (differs)"));
     imageBytes_ = 0;
     if (opt_.sink) {
@@ -410,6 +492,18 @@ int Emulator::run() {
             leaveBus(Mode::Off);
             continue;
         }
+        if (mode_ == Mode::Flash && opt_.stopReadingAfter && imageReceived_ >= *opt_.stopReadingAfter) {
+            // A printer that stops taking data: nothing more is read, so the gadget's queue
+            // fills and the host's transfers wait.
+            if (!stoppedReading_) {
+                stoppedReading_ = true;
+                stoppedReadingAtMs_ = epochMs();
+                logLine("stopped reading after " + std::to_string(imageReceived_) + " image bytes");
+                writeReport();
+            }
+            sleepMs(50);
+            continue;
+        }
         pollfd p{fd_, POLLIN, 0};
         int r = ::poll(&p, 1, 50);
         if (r < 0) {
@@ -419,7 +513,7 @@ int Emulator::run() {
             break;
         }
         if (r == 0 || !(p.revents & POLLIN)) {
-            if (mode_ == Mode::Flash && imageBytes_ > 0 && elapsedMs() - lastImageDataMs_ >= opt_.imageIdleMs)
+            if (mode_ == Mode::Flash && imageReceived_ > 0 && elapsedMs() - lastImageDataMs_ >= opt_.imageIdleMs)
                 finishImage("ended early");
             continue;
         }
@@ -468,6 +562,12 @@ void Emulator::writeReport() {
     line("image_ms_all", allImageMs_);
     line("extra_bytes", std::to_string(extraBytes_));
     line("expected_bytes", expectedLength_ ? std::to_string(*expectedLength_) : "");
+    line("image_received", std::to_string(imageReceived_ ? imageReceived_ : lastImageReceived_));
+    line("image_prefix", std::to_string(imageReceived_ ? imagePrefix_ : lastImagePrefix_));
+    line("image_in_progress", std::to_string(imageReceived_));
+    line("stopped_reading", stoppedReading_ ? "1" : "0");
+    line("stopped_reading_at_ms", std::to_string(stoppedReadingAtMs_));
+    lastReportMs_ = elapsedMs();
     QSaveFile file(QString::fromStdString(opt_.report));
     if (file.open(QIODevice::WriteOnly)) {
         file.write(text.data(), static_cast<qint64>(text.size()));
@@ -502,6 +602,9 @@ int main(int argc, char** argv) {
         {"expect-sha256", "SHA-256 of the carried image, hexadecimal", "hex"},
         {"no-hash", "only count the image's bytes (the throughput runs: hashing would be the bottleneck)"},
         {"report", "where to write the report", "file"},
+        {"stop-reading-after", "stop taking data after this many image bytes", "bytes"},
+        {"end-by-idle", "an image ends only after --image-idle-ms without data, not at the expected length"},
+        {"compare", "the carried image, to check every received byte against", "file"},
     };
     parser.addOptions(options);
     parser.process(app);
@@ -533,5 +636,12 @@ int main(int argc, char** argv) {
     opt.expectSha256 = parser.value("expect-sha256").toStdString();
     opt.hash = !parser.isSet("no-hash");
     opt.report = parser.value("report").toStdString();
-    return Emulator(std::move(opt)).run();
+    if (parser.isSet("stop-reading-after"))
+        opt.stopReadingAfter = parser.value("stop-reading-after").toLongLong();
+    opt.endByIdle = parser.isSet("end-by-idle");
+    opt.compare = parser.value("compare").toStdString();
+    Emulator emulator(std::move(opt));
+    if (!emulator.mapCompareImage())
+        return 2;
+    return emulator.run();
 }

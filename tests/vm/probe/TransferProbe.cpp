@@ -1,8 +1,12 @@
 // Our device layer against the kernel printer driver, in the test guest:
 //   list              every printer the usblp bus enumerates, with its path and device ID
 //   send-image        our image transfer (the firmware library's copy to the device, carrying
-//                     the same image as `fdu`) to the first printer in flash mode; prints bytes,
-//                     seconds and MB/s
+//                     the same image as `fdu`) to the first printer in flash mode; prints its
+//                     path and seconds, or the failure's message (exit status 1)
+//   send-each         the same to every printer in flash mode, one after the other, as the
+//                     update run does; one line per printer with its result and times
+// FDU_VM_WRITE_STALL_LIMIT_MS (read here only, never by `fdu`) sets the device layer's stall
+// limit, so that a scenario need not wait a minute for a printer that stops taking data.
 //   stale-path        reads the path of the only printer, waits until that printer has left
 //                     and a printer is back under the same node name, and shows that the old
 //                     path no longer opens while the new one does
@@ -14,9 +18,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -70,6 +76,42 @@ std::u16string findFlashPrinter(platform::UsblpBus& bus, std::chrono::millisecon
     return {};
 }
 
+long long epochMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string serialOf(const std::string& id) {
+    const auto at = id.find("SN:");
+    return at == std::string::npos ? std::string() : id.substr(at + 3, id.find(';', at) - at - 3);
+}
+
+// Every flash-mode printer gets the image in turn; a failure does not stop the next.
+int sendEach(platform::UsblpBus& bus) {
+    if (findFlashPrinter(bus, std::chrono::seconds(15)).empty()) {
+        std::fprintf(stderr, "vm_transfer_probe: no printer in flash mode\n");
+        return 1;
+    }
+    std::vector<std::pair<std::u16string, std::string>> printers;
+    for (const auto& path : bus.printerPaths()) {
+        const std::string id = readId(bus, path, nullptr);
+        if (id.find("MFG:HP;MDL:reflash;") != std::string::npos)
+            printers.emplace_back(path, serialOf(id));
+    }
+    for (const auto& [path, serial] : printers) {
+        std::string message;
+        const long long startMs = epochMs();
+        const std::int32_t result = firmware::copyCarriedImageToDevice(path.c_str(), [&](const firmware::TransferMessage& m) {
+            message = m.key ? m.key : m.description;
+        });
+        const long long endMs = epochMs();
+        std::printf("printer serial=%s result=%d start_ms=%lld end_ms=%lld seconds=%.3f message=%s\n", serial.c_str(),
+                    result, startMs, endMs, static_cast<double>(endMs - startMs) / 1000.0, message.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int sendImage(platform::UsblpBus& bus) {
     std::u16string path = findFlashPrinter(bus, 15s);
     if (path.empty()) {
@@ -83,6 +125,7 @@ int sendImage(platform::UsblpBus& bus) {
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (result != 1) {
+        std::printf("result=0 seconds=%.3f\n", seconds);
         std::fprintf(stderr, "vm_transfer_probe: transfer failed: %s\n", message.c_str());
         return 1;
     }
@@ -137,7 +180,10 @@ int stalePath(platform::UsblpBus& bus) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::UsblpBus bus;
+    std::uint32_t stallLimitMs = platform::writeStallLimitMs;
+    if (const char* limit = std::getenv("FDU_VM_WRITE_STALL_LIMIT_MS"))
+        stallLimitMs = static_cast<std::uint32_t>(std::strtoul(limit, nullptr, 10));
+    platform::UsblpBus bus("/sys", "/dev", stallLimitMs);
     platform::setDeviceBus(&bus);
     const std::string sub = argc > 1 ? argv[1] : "";
     int result = 2;
@@ -145,10 +191,12 @@ int main(int argc, char** argv) {
         result = list(bus);
     else if (sub == "send-image")
         result = sendImage(bus);
+    else if (sub == "send-each")
+        result = sendEach(bus);
     else if (sub == "stale-path")
         result = stalePath(bus);
     else
-        std::fprintf(stderr, "usage: vm_transfer_probe list | send-image | stale-path\n");
+        std::fprintf(stderr, "usage: vm_transfer_probe list | send-image | send-each | stale-path\n");
     platform::setDeviceBus(nullptr);
     return result;
 }
