@@ -15,6 +15,7 @@
 #include "printer_link/PrinterLink.h"
 #include "ui/Form1.h"
 #include "workflow/EventDispatch.h"
+#include "workflow/PrinterMatch.h"
 #include "workflow/RecordText.h"
 #include "workflow/UpdateRun.h"
 
@@ -101,18 +102,12 @@ void setStepCaption(Form1& form, const char* step)
     form.Progress_UpdateStepsLabel->setText(form.lookUpText("StrRes_ProgressUpdateSteps") + QLatin1String(step));
 }
 
-// The first flash-mode slot that belongs to a selected printer with this serial number and has
-// not been given to an earlier row of the same step, or -1. Two rows never share a device: a
-// duplicated serial number must not send the image twice to one printer.
-int matchFlashSlot(const std::u16string& serial, const std::vector<bool>& taken)
+// The flash-mode slot of the row's printer, or -1. Two rows never share a device: a duplicated
+// serial number must not send the image twice to one printer.
+int matchFlashSlot(const std::u16string& serial, int idleSlot, const std::vector<bool>& taken)
 {
-    const USBPrinterClassDeviceInfo& flash = gFDUPrinterInfo.FlashModePrinters;
-    const int count = std::min<int>(flash.DeviceCount, kMaxPrinters);
-    for (int slot = 0; slot < count; ++slot)
-        if (!taken[static_cast<std::size_t>(slot)] && flash.Selected[slot] != 0 &&
-            recordText(flash.SerialNumber[slot]) == serial)
-            return slot;
-    return -1;
+    const int slot = flashModeSlotOf(serial, portOfRosterPath(gFDUPrinterInfo.IdleModePrinters.DevicePath[idleSlot]));
+    return slot >= 0 && !taken[static_cast<std::size_t>(slot)] ? slot : -1;
 }
 
 std::u16string serialOfRow(Form1& form, int row)
@@ -124,7 +119,7 @@ std::u16string serialOfRow(Form1& form, int row)
 
 // How steps 2 and 3 take up a row: show the step and the row, then claim the flash-mode device
 // of the row's printer. -1 when the printer did not reach `reached` in the step before or no
-// unclaimed flash-mode device carries its serial number.
+// unclaimed flash-mode device is surely its own.
 int beginFlashModeRow(Form1& form, const char* step, int row, int slot, UpdateStateValue reached,
                       std::vector<bool>& taken)
 {
@@ -134,7 +129,7 @@ int beginFlashModeRow(Form1& form, const char* step, int row, int slot, UpdateSt
 
     if (gFDUPrinterInfo.UpdateState[slot] != reached)
         return -1;
-    const int flashSlot = matchFlashSlot(serialOfRow(form, row), taken);
+    const int flashSlot = matchFlashSlot(serialOfRow(form, row), slot, taken);
     if (flashSlot >= 0)
         taken[static_cast<std::size_t>(flashSlot)] = true;
     return flashSlot;

@@ -37,6 +37,11 @@ std::unique_ptr<platform::Device> ReorderingBus::open(std::u16string_view path, 
     return inner_.open(path, mode, error);
 }
 
+std::u16string ReorderingBus::physicalPort(std::u16string_view path)
+{
+    return portsUnknown.load() ? std::u16string() : inner_.physicalPort(path);
+}
+
 void WorkflowTest::SetUpTestSuite()
 {
     if (QApplication::instance() == nullptr) {
