@@ -7,15 +7,20 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cstring>
+#include <csignal>
 #include <exception>
 #include <vector>
 
 #include "firmware/Transfer.h"
 #include "platform/Clock.h"
 #include "printer_link/PrinterLink.h"
+#include "ui/Branding.h"
 #include "ui/Form1.h"
 #include "workflow/EventDispatch.h"
 #include "workflow/PrinterMatch.h"
+#include "workflow/ProgramEnd.h"
+#include "workflow/SleepInhibitor.h"
 #include "workflow/RecordText.h"
 #include "workflow/UpdateRun.h"
 
@@ -34,18 +39,57 @@ std::uint32_t secondsSince(std::uint32_t startMs)
     return static_cast<std::uint32_t>(platform::tickCount() - startMs) / 1000u;
 }
 
+// Sleeps ms in slices, so that a wait that may be cut short by an end request learns of it
+// soon; false when it was.
+bool sleepUnlessEndRequested(std::uint32_t ms, bool endable)
+{
+    constexpr std::uint32_t kSliceMs = 250;
+    if (!endable) {
+        platform::sleep(ms);
+        return true;
+    }
+    for (std::uint32_t slept = 0; slept < ms; slept += kSliceMs) {
+        if (runEndRequestedNow())
+            return false;
+        platform::sleep(std::min(kSliceMs, ms - slept));
+    }
+    return !runEndRequestedNow();
+}
+
 // Polls every 10 s until the current device no longer opens or more than limitSeconds have
-// passed since startMs.
-void waitUntilDeviceLeaves(std::uint32_t startMs, std::uint32_t limitSeconds)
+// passed since startMs. An endable wait also stops when the run is asked to end.
+void waitUntilDeviceLeaves(std::uint32_t startMs, std::uint32_t limitSeconds, bool endable)
 {
     if (Lib_IsConnectionValid() == 0)
         return;
     for (;;) {
-        platform::sleep(kPollIntervalMs);
+        if (!sleepUnlessEndRequested(kPollIntervalMs, endable))
+            return;
         if (secondsSince(startMs) > limitSeconds)
             return;
         if (Lib_IsConnectionValid() == 0)
             return;
+    }
+}
+
+// Waits for a job; an exit of the event loop meanwhile asks the run to end.
+void awaitJob(BackgroundWorker& worker)
+{
+    waitForJob(worker, noteEventLoopExit);
+}
+
+// What standard error is told of each printer when the run was ended early.
+const char* stateNote(std::int32_t state)
+{
+    switch (state) {
+    case kStateIdleMode:
+        return " (not started)";
+    case kStateFlashMode:
+        return " (in flash mode without new firmware: run the update again)";
+    case kStateStoring:
+        return " (firmware sent; leave it connected until it switches itself off)";
+    default:
+        return "";
     }
 }
 
@@ -135,6 +179,22 @@ int beginFlashModeRow(Form1& form, const char* step, int row, int slot, UpdateSt
     return flashSlot;
 }
 
+// Nobody may be at the window to read the result: it goes to standard error, row by row.
+void reportEndedRun(Form1& form, std::int32_t selected, std::int32_t updated)
+{
+    const int signalNumber = runEndSignal();
+    reportOnStandardError(QStringLiteral("update run ended early (%1): %2 of %3 printers updated")
+                              .arg(signalNumber != 0 ? QStringLiteral("SIG") + QLatin1String(sigabbrev_np(signalNumber))
+                                                     : QStringLiteral("the program was asked to exit"))
+                              .arg(updated)
+                              .arg(selected));
+    const std::vector<int> slotOfRow = slotsOfRows();
+    for (int row = 0; row < form.FDUStatusListBox->count() && row < static_cast<int>(slotOfRow.size()); ++row)
+        reportOnStandardError(QStringLiteral("  %1: %2%3")
+                                  .arg(form.FDUPrinterListBox->item(row)->text(), form.FDUStatusListBox->item(row)->text(),
+                                       QLatin1String(stateNote(gFDUPrinterInfo.UpdateState[slotOfRow[static_cast<std::size_t>(row)]]))));
+}
+
 }  // namespace
 
 void Form1::App_StartButton_Handler()
@@ -142,6 +202,7 @@ void Form1::App_StartButton_Handler()
     if (startHandlerActive || g_BlockUsbEnumeration != 0)
         return;
     startHandlerActive = true;
+    bool runBegan = false;
 
     try {
         setCursor(Qt::WaitCursor);
@@ -168,6 +229,9 @@ void Form1::App_StartButton_Handler()
             // printer half-way through its image.
             AppCloseButton->setEnabled(false);
             g_BlockUsbEnumeration = 1;
+            beginEndableRun();
+            runBegan = true;
+            const SleepInhibitor inhibitor(branding::productName() + QStringLiteral(" FDU"));
 
             USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
             FDUPrinterListBox->clear();
@@ -189,15 +253,22 @@ void Form1::App_StartButton_Handler()
             MainTabControl->setCurrentWidget(ProgressTabPage);
 
             App_SetPrintersInFlashMode();
-            pauseDispatchingEvents(kFlashModeSettleMs);
-            App_EnumerateSupportedPrintersInFlashMode();
+            std::int32_t sent = 0;
+            std::int32_t updated = 0;
+            if (!runEndRequested()) {
+                pauseDispatchingEvents(kFlashModeSettleMs);
+                App_EnumerateSupportedPrintersInFlashMode();
+                sent = App_FlashFirmware();
+                updated = App_WaitForFlashUpdate();
+            }
 
-            const std::int32_t sent = App_FlashFirmware();
-            const std::int32_t updated = App_WaitForFlashUpdate();
-
-            const bool allUpdated = sent == selected && updated == sent;
-            App_ShowUIMessage_Handler(3, lookUpText(allUpdated ? "StrRes_AllUpdated" : "StrRes_SomeUpdated"), selected,
-                                      updated);
+            if (runEndRequested()) {
+                reportEndedRun(*this, selected, updated);
+            } else {
+                const bool allUpdated = sent == selected && updated == sent;
+                App_ShowUIMessage_Handler(3, lookUpText(allUpdated ? "StrRes_AllUpdated" : "StrRes_SomeUpdated"),
+                                          selected, updated);
+            }
         }
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
@@ -211,13 +282,18 @@ void Form1::App_StartButton_Handler()
     Progress_UpdateStepsLabel->clear();
     dispatchPendingEvents();
     startHandlerActive = false;
+    if (runBegan)
+        endEndableRun();
 }
+
 
 void Form1::App_SetPrintersInFlashMode()
 {
     // Failures here are not caught: they end the whole run at START.
     const std::vector<int> rows = slotsOfRows();
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        if (runEndRequested())
+            return;
         const int slot = rows[static_cast<std::size_t>(row)];
         setStepCaption(*this, "[1/3]");
         dispatchPendingEvents();
@@ -228,7 +304,7 @@ void Form1::App_SetPrintersInFlashMode()
 
         Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.IdleModePrinters.DevicePath[slot]);
         SetFlashBGWorker->RunWorkerAsync();
-        SetFlashBGWorker->WaitWhileBusy();
+        awaitJob(*SetFlashBGWorker);
 
         // The idle-mode path names this attachment only: once the printer has re-enumerated
         // in flash mode it no longer opens.
@@ -251,6 +327,8 @@ std::int32_t Form1::App_FlashFirmware()
         const std::vector<int> slotOfRow = slotsOfRows();
         std::vector<bool> taken(kMaxPrinters, false);
         for (int row = 0; row < rows && row < static_cast<int>(slotOfRow.size()); ++row) {
+            if (runEndRequested())
+                break;
             const int slot = slotOfRow[static_cast<std::size_t>(row)];
             const int flashSlot = beginFlashModeRow(*this, "[2/3]", row, slot, kStateFlashMode, taken);
             if (flashSlot >= 0) {
@@ -259,7 +337,7 @@ std::int32_t Form1::App_FlashFirmware()
                 Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.FlashModePrinters.DevicePath[flashSlot]);
                 gFhxSendStatus = 0;
                 SendFhxBGWorker->RunWorkerAsync(flashSlot);
-                SendFhxBGWorker->WaitWhileBusy();
+                awaitJob(*SendFhxBGWorker);
                 if (gFhxSendStatus == 1) {
                     gFDUPrinterInfo.UpdateState[slot] = kStateStoring;
                     setRowStatus(*this, row, lookUpText("StrRes_StatusStoringAndUpdating"));
@@ -293,16 +371,20 @@ std::int32_t Form1::App_WaitForFlashUpdate()
         const std::vector<int> slotOfRow = slotsOfRows();
         std::vector<bool> taken(kMaxPrinters, false);
         for (int row = 0; row < rows && row < static_cast<int>(slotOfRow.size()); ++row) {
+            if (runEndRequested())
+                break;
             const int slot = slotOfRow[static_cast<std::size_t>(row)];
             const int flashSlot = beginFlashModeRow(*this, "[3/3]", row, slot, kStateStoring, taken);
             if (flashSlot >= 0) {
                 Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.FlashModePrinters.DevicePath[flashSlot]);
                 FlashBGWorker->RunWorkerAsync();
-                FlashBGWorker->WaitWhileBusy();
+                awaitJob(*FlashBGWorker);
                 if (gFlashUpdateStatus != 0) {
                     gFDUPrinterInfo.UpdateState[slot] = kStateCompleted;
                     setRowStatus(*this, row, lookUpText("StrRes_StatusUpdateCompleted"));
                     ++updated;
+                } else if (runEndRequestedNow()) {
+                    // Cut short, not given up: the row still says it is storing.
                 } else {
                     setRowStatus(*this, row, lookUpText("StrRes_StatusUpdateTimeout"));
                 }
@@ -326,12 +408,15 @@ void Form1::App_BGWorker_SetPrinterInFlashMode()
 {
     if (Lib_SendFlashCommand() == 0)
         return;
-    waitUntilDeviceLeaves(platform::tickCount(), kFlashModeWaitSeconds);
+    // Not cut short by an end request: the printer has its commands, and judged too early it
+    // would be reported as not switching while it is on its way.
+    waitUntilDeviceLeaves(platform::tickCount(), kFlashModeWaitSeconds, false);
 }
 
 void Form1::App_BGWorker_WaitForFlashUpdateDone()
 {
     gFlashUpdateStatus = 0;
-    waitUntilDeviceLeaves(platform::tickCount(), kUpdateWaitSeconds);
+    // Only watching: the printer stores its image whether or not anyone waits for it.
+    waitUntilDeviceLeaves(platform::tickCount(), kUpdateWaitSeconds, true);
     gFlashUpdateStatus = Lib_IsConnectionValid() == 0 ? 1 : 0;
 }
