@@ -179,6 +179,18 @@ int beginFlashModeRow(Form1& form, const char* step, int row, int slot, UpdateSt
     return flashSlot;
 }
 
+// The last look before a printer's job starts: an end request that came while its row was
+// being shown puts the row back as it was, and the job is not started.
+bool endRequestedBeforeJob(Form1& form, int row, int slot, UpdateStateValue before, const char* textBefore)
+{
+    if (!runEndRequested())
+        return false;
+    gFDUPrinterInfo.UpdateState[slot] = before;
+    setRowStatus(form, row, form.lookUpText(textBefore));
+    unhighlightRow(form);
+    return true;
+}
+
 // Nobody may be at the window to read the result: it goes to standard error, row by row.
 void reportEndedRun(Form1& form, std::int32_t selected, std::int32_t updated)
 {
@@ -286,7 +298,6 @@ void Form1::App_StartButton_Handler()
         endEndableRun();
 }
 
-
 void Form1::App_SetPrintersInFlashMode()
 {
     // Failures here are not caught: they end the whole run at START.
@@ -301,6 +312,8 @@ void Form1::App_SetPrintersInFlashMode()
         gFDUPrinterInfo.UpdateState[slot] = kStateSettingFlashMode;
         highlightRow(*this, row);
         setRowStatus(*this, row, lookUpText("StrRes_StatusSettingFlashMode"));
+        if (endRequestedBeforeJob(*this, row, slot, kStateIdleMode, "StrRes_StatusInIdleMode"))
+            return;
 
         Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.IdleModePrinters.DevicePath[slot]);
         SetFlashBGWorker->RunWorkerAsync();
@@ -334,6 +347,8 @@ std::int32_t Form1::App_FlashFirmware()
             if (flashSlot >= 0) {
                 gFDUPrinterInfo.UpdateState[slot] = kStateSendingImage;
                 setRowStatus(*this, row, lookUpText("StrRes_StatusSendingFhx"));
+                if (endRequestedBeforeJob(*this, row, slot, kStateFlashMode, "StrRes_StatusInFlashMode"))
+                    break;
                 Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.FlashModePrinters.DevicePath[flashSlot]);
                 gFhxSendStatus = 0;
                 SendFhxBGWorker->RunWorkerAsync(flashSlot);
@@ -376,6 +391,8 @@ std::int32_t Form1::App_WaitForFlashUpdate()
             const int slot = slotOfRow[static_cast<std::size_t>(row)];
             const int flashSlot = beginFlashModeRow(*this, "[3/3]", row, slot, kStateStoring, taken);
             if (flashSlot >= 0) {
+                if (endRequestedBeforeJob(*this, row, slot, kStateStoring, "StrRes_StatusStoringAndUpdating"))
+                    break;
                 Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.FlashModePrinters.DevicePath[flashSlot]);
                 FlashBGWorker->RunWorkerAsync();
                 awaitJob(*FlashBGWorker);

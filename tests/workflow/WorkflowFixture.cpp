@@ -34,6 +34,8 @@ std::vector<std::u16string> ReorderingBus::printerPaths()
 std::unique_ptr<platform::Device> ReorderingBus::open(std::u16string_view path, platform::OpenMode mode,
                                                       platform::IoResult* error)
 {
+    if (onOpen)
+        onOpen(mode);
     return inner_.open(path, mode, error);
 }
 

@@ -46,6 +46,8 @@ public:
     std::atomic<bool> portsUnknown{false};
     // Runs at the start of every enumeration.
     std::function<void()> onEnumerate;
+    // Runs before every open, on the thread that opens (a worker's, during the jobs).
+    std::function<void(platform::OpenMode mode)> onOpen;
 
     std::vector<std::u16string> printerPaths() override;
     std::unique_ptr<platform::Device> open(std::u16string_view path, platform::OpenMode mode,

@@ -1,0 +1,211 @@
+// Ending the program while a run is under way never cuts an image short: neither an exit of the
+// event loop nor SIGTERM, SIGINT or SIGHUP. Worker threads take no signals.
+
+#include "WorkflowFixture.h"
+
+#include <QCryptographicHash>
+#include <QListWidget>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <pthread.h>
+
+#include "workflow/ProgramEnd.h"
+#include "workflow/UpdateRun.h"
+
+namespace {
+
+std::string sha256Hex(const std::vector<std::uint8_t>& bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+bool onUiThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Waits on the calling worker until the UI thread has taken the end request, as it does while
+// a long transfer is still going out.
+void waitUntilTheRunKnows()
+{
+    for (int i = 0; i < 5000 && !runEndRequestedNow(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace
+
+class EndingTest : public WorkflowTest {
+protected:
+    // Presses START inside the application's own event loop, as the program runs it, and
+    // returns the loop's exit code once it has ended.
+    int runStartInEventLoop()
+    {
+        QTimer::singleShot(0, form.get(), [this] { pressStart(); });
+        return QCoreApplication::exec();
+    }
+};
+
+TEST_F(EndingTest, ExitOfTheEventLoopMidTransferWaitsForTheTransfer)
+{
+    const int first = plugPrinter("CN0001");
+    const int second = plugPrinter("CN0002");
+    startWindow();
+    tick(0);
+    tick(1);
+    bool exitSent = false;
+    reorderingBus->onOpen = [&](platform::OpenMode mode) {
+        if (mode != platform::OpenMode::ExclusiveWriteOnly || exitSent)
+            return;
+        exitSent = true;
+        // The image is about to go out on the worker; the application is told to exit meanwhile.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(7); }, Qt::BlockingQueuedConnection);
+    };
+    testing::internal::CaptureStderr();
+    const int exitCode = runStartInEventLoop();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(exitCode, 7);
+    EXPECT_TRUE(exitSent);
+    // START returned only once the transfer had ended, and it was whole.
+    EXPECT_FALSE(form->SendFhxBGWorker->IsBusy());
+    EXPECT_EQ(bus->imageSha256Hex(first), sha256Hex(image));
+    EXPECT_EQ(bus->imageLength(second), 0u);
+    EXPECT_EQ(rowTexts(), QStringList({text("StrRes_StatusStoringAndUpdating"), text("StrRes_StatusInFlashMode")}));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(said.find("update run ended early"), std::string::npos) << said;
+    EXPECT_NE(said.find("CN0001: " + text("StrRes_StatusStoringAndUpdating").toStdString()), std::string::npos) << said;
+    form.reset();  // the window goes with no job left to outlive it
+}
+
+TEST_F(EndingTest, EndSignalFinishesThePrinterBeingHandledAndStartsNoOther)
+{
+    struct Case {
+        const char* when;
+        int signal;
+        // Where the signal comes: a row showing this text (on the UI thread), or the transfer
+        // opening its device (worker) or the storing wait looking at it (worker).
+        const char* rowText;
+        bool duringTransfer;
+        bool whileStoring;
+        std::vector<const char*> rowsAfter;
+        bool firstGetsImage;
+    };
+    const std::vector<Case> cases = {
+        {"during the first transfer", SIGTERM, nullptr, true, false,
+         {"StrRes_StatusStoringAndUpdating", "StrRes_StatusInFlashMode"}, true},
+        {"while the first printer stores", SIGINT, nullptr, false, true,
+         {"StrRes_StatusStoringAndUpdating", "StrRes_StatusStoringAndUpdating"}, true},
+        {"as the first printer is about to switch", SIGHUP, "StrRes_StatusSettingFlashMode", false, false,
+         {"StrRes_StatusInIdleMode", "StrRes_StatusInIdleMode"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        TearDown();
+        SetUp();
+        const int first = plugPrinter("CN0001", [](auto& p) { p.staysInFlashMode = true; });
+        const int second = plugPrinter("CN0002", [](auto& p) { p.staysInFlashMode = true; });
+        startWindow();
+        tick(0);
+        tick(1);
+        EndSignals endSignals;
+        ASSERT_TRUE(endSignals.start());
+        const pthread_t uiThread = pthread_self();
+        std::atomic<bool> sent{false};
+        std::atomic<bool> storing{false};
+        // Sent to the UI thread, which blocks it: it waits for the signalfd.
+        auto sendSignal = [&] {
+            if (!sent.exchange(true))
+                pthread_kill(uiThread, c.signal);
+        };
+        onRowChange = [&](const RowChange& change) {
+            if (c.rowText && change.row == 0 && change.text == text(c.rowText))
+                sendSignal();
+            if (change.row == 1 && change.text == text("StrRes_StatusStoringAndUpdating"))
+                storing = true;
+        };
+        reorderingBus->onOpen = [&](platform::OpenMode mode) {
+            if (onUiThread())
+                return;
+            const bool transfer = mode == platform::OpenMode::ExclusiveWriteOnly;
+            if ((c.duringTransfer && transfer) || (c.whileStoring && storing.load() && !transfer)) {
+                sendSignal();
+                waitUntilTheRunKnows();
+            }
+        };
+        testing::internal::CaptureStderr();
+        const int exitCode = runStartInEventLoop();
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(exitCode, 128 + c.signal);
+        EXPECT_TRUE(sent.load());
+        EXPECT_EQ(bus->imageLength(first), c.firstGetsImage ? image.size() : 0u);
+        EXPECT_EQ(bus->imageLength(second), c.whileStoring ? image.size() : 0u);
+        if (!c.firstGetsImage) {
+            EXPECT_TRUE(bus->idleWrites(first).empty());
+        }
+        EXPECT_TRUE(bus->idleWrites(second).empty() || c.firstGetsImage);
+        QStringList expected;
+        for (const char* key : c.rowsAfter)
+            expected << text(key);
+        EXPECT_EQ(rowTexts(), expected);
+        // No dialog waits for a click; standard error has the result.
+        EXPECT_TRUE(messages.empty());
+        EXPECT_NE(said.find("update run ended early (SIG"), std::string::npos) << said;
+        EXPECT_NE(said.find("0 of 2 printers updated"), std::string::npos) << said;
+        EXPECT_TRUE(form->AppCloseButton->isEnabled());
+        // The storing wait was cut short, not sat out for 190 s.
+        EXPECT_LT(clock.tickMs(), 120'000u);
+    }
+}
+
+TEST_F(EndingTest, EndSignalOutsideARunClosesAtOnce)
+{
+    const int printer = plugPrinter("CN0001");
+    startWindow();
+    EndSignals endSignals;
+    ASSERT_TRUE(endSignals.start());
+    QTimer::singleShot(0, [] { pthread_kill(pthread_self(), SIGTERM); });
+    EXPECT_EQ(QCoreApplication::exec(), 128 + SIGTERM);
+    EXPECT_TRUE(bus->idleWrites(printer).empty());
+}
+
+TEST_F(EndingTest, WorkerThreadsTakeNoOrdinarySignals)
+{
+    plugPrinter("CN0001");
+    startWindow();
+    tick(0);
+    std::mutex mutex;
+    std::vector<sigset_t> workerMasks;
+    reorderingBus->onOpen = [&](platform::OpenMode) {
+        if (onUiThread())
+            return;
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        std::lock_guard lock(mutex);
+        workerMasks.push_back(mask);
+    };
+    pressStart();
+
+    ASSERT_FALSE(workerMasks.empty());
+    for (const sigset_t& mask : workerMasks) {
+        for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGCHLD, SIGWINCH, SIGCONT,
+                      SIGTSTP, SIGRTMIN, SIGRTMAX})
+            EXPECT_EQ(sigismember(&mask, s), 1) << s;
+        // A fault of the thread itself must still reach its handler.
+        EXPECT_EQ(sigismember(&mask, SIGSEGV), 0);
+    }
+    // The UI thread still takes them.
+    sigset_t uiMask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &uiMask);
+    EXPECT_EQ(sigismember(&uiMask, SIGUSR1), 0);
+}
