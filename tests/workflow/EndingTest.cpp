@@ -10,10 +10,17 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <thread>
 
 #include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "AutoAnswer.h"
+#include "ui/UI_Message.h"
 
 #include "workflow/ProgramEnd.h"
 #include "workflow/UpdateRun.h"
@@ -208,4 +215,73 @@ TEST_F(EndingTest, WorkerThreadsTakeNoOrdinarySignals)
     sigset_t uiMask;
     pthread_sigmask(SIG_BLOCK, nullptr, &uiMask);
     EXPECT_EQ(sigismember(&uiMask, SIGUSR1), 0);
+}
+
+namespace {
+
+// The load that the first showing runs dispatches events before it lists the printers.
+void tickAllAndStartOnceShown(Form1& window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        if (!window.isVisible()) {
+            tickAllAndStartOnceShown(window);
+            return;
+        }
+        for (int i = 0; i < window.SupportedPrinterCheckedListBox->count(); ++i)
+            window.SupportedPrinterCheckedListBox->item(i)->setCheckState(Qt::Checked);
+        window.StartButton->click();
+    });
+}
+
+// The whole program in a process of its own: two ticked printers, and SIGTERM sent to the
+// process (not to one thread) while the first image goes out. Every thread must have the signal
+// blocked for it to wait for the signalfd; one that does not would die of it at once.
+[[noreturn]] void runProgramAndSendSigtermMidTransfer()
+{
+    platform::VirtualClock clock;
+    platform::setClock(&clock);
+    platform::sim::SimulatedBus printers;
+    ReorderingBus bus(printers);
+    platform::setDeviceBus(&bus);
+    std::vector<std::uint8_t> image(300'007, 0x5a);
+    platform::ResourcesForTesting resources;
+    resources.resources[111] = std::span<const std::uint8_t>(image.data(), image.size());
+    platform::setResourcesForTesting(&resources);
+    platform::sim::PrinterConfig config;
+    config.serial = "CN0001";
+    const int first = printers.plug(config);
+    config.serial = "CN0002";
+    const int second = printers.plug(config);
+
+    std::atomic<bool> sent{false};
+    bus.onOpen = [&](platform::OpenMode mode) {
+        if (mode == platform::OpenMode::ExclusiveWriteOnly && !sent.exchange(true)) {
+            ::kill(::getpid(), SIGTERM);
+            waitUntilTheRunKnows();
+        }
+    };
+    static int argc = 1;
+    static char name[] = "fdu";
+    static char* argv[] = {name, nullptr};
+    const int exitCode = runMainWindow(argc, argv, [](Form1& window) {
+        // Should a dialog come after all, it must not hold the process.
+        answerMessagesAutomatically([](const UI_MessageInfo& info, UI_Message&) {
+            std::fprintf(stderr, "dialog: %s\n", info.MessageStr.toUtf8().constData());
+        });
+        tickAllAndStartOnceShown(window);
+    });
+    std::fprintf(stderr, "first printer took %llu of %zu bytes, second printer %llu bytes and %zu writes\n",
+                 static_cast<unsigned long long>(printers.imageLength(first)), image.size(),
+                 static_cast<unsigned long long>(printers.imageLength(second)), printers.idleWrites(second).size());
+    std::exit(exitCode);
+}
+
+}  // namespace
+
+TEST(EndSignalToTheProcess, TheImageGoingOutIsFinishedAndTheProcessExits)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runProgramAndSendSigtermMidTransfer(), testing::ExitedWithCode(128 + SIGTERM),
+                "update run ended early \\(SIGTERM\\): 0 of 2 printers updated.*"
+                "first printer took 300007 of 300007 bytes, second printer 0 bytes");
 }
