@@ -4,17 +4,24 @@
 #include "WorkflowFixture.h"
 
 #include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QListWidget>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -220,23 +227,27 @@ TEST_F(EndingTest, WorkerThreadsTakeNoOrdinarySignals)
 namespace {
 
 // The load that the first showing runs dispatches events before it lists the printers.
-void tickAllAndStartOnceShown(Form1& window)
+void tickAllAndStartOnceShown(Form1& window, bool closeWhenRunEnds)
 {
-    QTimer::singleShot(0, &window, [&window] {
+    QTimer::singleShot(0, &window, [&window, closeWhenRunEnds] {
         if (!window.isVisible()) {
-            tickAllAndStartOnceShown(window);
+            tickAllAndStartOnceShown(window, closeWhenRunEnds);
             return;
         }
         for (int i = 0; i < window.SupportedPrinterCheckedListBox->count(); ++i)
             window.SupportedPrinterCheckedListBox->item(i)->setCheckState(Qt::Checked);
-        window.StartButton->click();
+        window.StartButton->click();  // returns when the run has ended
+        if (closeWhenRunEnds)
+            window.AppCloseButton->click();
     });
 }
 
-// The whole program in a process of its own: two ticked printers, and SIGTERM sent to the
-// process (not to one thread) while the first image goes out. Every thread must have the signal
-// blocked for it to wait for the signalfd; one that does not would die of it at once.
-[[noreturn]] void runProgramAndSendSigtermMidTransfer()
+// The whole program in a process of its own, on two ticked simulated printers:
+// asTheFirstImageGoesOut runs on the worker as the first image is about to go out. Prints what
+// each printer took, then ends the process with the program's exit code, or with 1 when
+// atEnd, run after the program, says something was wrong.
+[[noreturn]] void runWholeProgram(const std::function<void()>& asTheFirstImageGoesOut, bool closeWhenRunEnds,
+                                  const std::function<bool()>& atEnd = {})
 {
     platform::VirtualClock clock;
     platform::setClock(&clock);
@@ -248,40 +259,127 @@ void tickAllAndStartOnceShown(Form1& window)
     resources.resources[111] = std::span<const std::uint8_t>(image.data(), image.size());
     platform::setResourcesForTesting(&resources);
     platform::sim::PrinterConfig config;
+    config.storeTimeMs = 1000;
     config.serial = "CN0001";
     const int first = printers.plug(config);
     config.serial = "CN0002";
     const int second = printers.plug(config);
 
-    std::atomic<bool> sent{false};
+    std::atomic<bool> started{false};
     bus.onOpen = [&](platform::OpenMode mode) {
-        if (mode == platform::OpenMode::ExclusiveWriteOnly && !sent.exchange(true)) {
-            ::kill(::getpid(), SIGTERM);
-            waitUntilTheRunKnows();
-        }
+        if (mode == platform::OpenMode::ExclusiveWriteOnly && !started.exchange(true))
+            asTheFirstImageGoesOut();
     };
     static int argc = 1;
     static char name[] = "fdu";
     static char* argv[] = {name, nullptr};
-    const int exitCode = runMainWindow(argc, argv, [](Form1& window) {
-        // Should a dialog come after all, it must not hold the process.
+    const int exitCode = runMainWindow(argc, argv, [closeWhenRunEnds](Form1& window) {
         answerMessagesAutomatically([](const UI_MessageInfo& info, UI_Message&) {
             std::fprintf(stderr, "dialog: %s\n", info.MessageStr.toUtf8().constData());
         });
-        tickAllAndStartOnceShown(window);
+        tickAllAndStartOnceShown(window, closeWhenRunEnds);
     });
-    std::fprintf(stderr, "first printer took %llu of %zu bytes, second printer %llu bytes and %zu writes\n",
+    std::fprintf(stderr, "first printer took %llu of %zu bytes, second printer %llu bytes\n",
                  static_cast<unsigned long long>(printers.imageLength(first)), image.size(),
-                 static_cast<unsigned long long>(printers.imageLength(second)), printers.idleWrites(second).size());
+                 static_cast<unsigned long long>(printers.imageLength(second)));
+    if (atEnd && !atEnd())
+        std::exit(1);
     std::exit(exitCode);
 }
 
+// Stands in for systemd-logind on a bus of its own: hands out the read end's partner of a pipe
+// as the inhibitor lock, so the test sees when the last copy of it is closed.
+class FakeLogind : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+public:
+    std::mutex mutex;
+    QStringList calls;
+    int lockReadEnd = -1;
+
+    // True while someone holds the lock handed out.
+    bool lockHeld()
+    {
+        std::lock_guard lock(mutex);
+        pollfd p{lockReadEnd, POLLIN, 0};
+        return lockReadEnd >= 0 && ::poll(&p, 1, 0) == 0;
+    }
+
+public slots:
+    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why, const QString& mode)
+    {
+        std::lock_guard lock(mutex);
+        calls << what + "|" + mode + "|" + who + "|" + (why.isEmpty() ? "" : "why");
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return {};
+        lockReadEnd = ends[0];
+        QDBusUnixFileDescriptor handedOut(ends[1]);  // a copy of its own
+        ::close(ends[1]);
+        return handedOut;
+    }
+};
+
 }  // namespace
 
+// SIGTERM to the whole process, not to one thread: every thread must have it blocked for it to
+// wait for the signalfd; one that does not would die of it at once.
 TEST(EndSignalToTheProcess, TheImageGoingOutIsFinishedAndTheProcessExits)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(runProgramAndSendSigtermMidTransfer(), testing::ExitedWithCode(128 + SIGTERM),
+    EXPECT_EXIT(runWholeProgram(
+                    [] {
+                        ::kill(::getpid(), SIGTERM);
+                        waitUntilTheRunKnows();
+                    },
+                    false),
+                testing::ExitedWithCode(128 + SIGTERM),
                 "update run ended early \\(SIGTERM\\): 0 of 2 printers updated.*"
                 "first printer took 300007 of 300007 bytes, second printer 0 bytes");
 }
+
+TEST(SleepInhibitor, HeldFromStartToTheEndOfTheRun)
+{
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The daemon would inherit the pipe that the test reads this process's output from,
+            // and keep it open past the end: it goes before this process does.
+            QProcess daemon;
+            auto stopDaemon = [&daemon] {
+                daemon.kill();
+                daemon.waitForFinished();
+            };
+            daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+            if (!daemon.waitForReadyRead(10000)) {
+                stopDaemon();
+                std::exit(3);
+            }
+            const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+            QThread logindThread;
+            FakeLogind logind;
+            logind.moveToThread(&logindThread);
+            logindThread.start();
+            QDBusConnection fake = QDBusConnection::connectToBus(address, "fake-logind");
+            if (!fake.registerService("org.freedesktop.login1") ||
+                !fake.registerObject("/org/freedesktop/login1", &logind, QDBusConnection::ExportAllSlots)) {
+                stopDaemon();
+                std::exit(4);
+            }
+            std::atomic<bool> heldDuringTransfer{false};
+            runWholeProgram([&] { heldDuringTransfer = logind.lockHeld(); }, true, [&] {
+                std::fprintf(stderr, "calls: %s; held during the transfer: %d; held after: %d\n",
+                             logind.calls.join(", ").toUtf8().constData(), heldDuringTransfer.load(),
+                             logind.lockHeld());
+                stopDaemon();
+                return true;
+            });
+        },
+        testing::ExitedWithCode(0),
+        "calls: sleep:shutdown\\|block\\|[^|]+ FDU\\|why; held during the transfer: 1; held after: 0");
+}
+
+#include "EndingTest.moc"
