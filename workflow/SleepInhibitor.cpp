@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,10 +14,22 @@ namespace {
 // A logind that does not answer must not hold up the run for the bus's 25-second default.
 constexpr int kCallTimeoutMs = 2000;
 
+// Whether a system bus can be there at all. Asking Qt for it starts a thread of its own for the
+// bus, which a machine without one (a bare VM, a build container) does not need.
+bool systemBusMayBeThere()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS"))
+        return true;
+    return QFileInfo::exists(QStringLiteral("/run/dbus/system_bus_socket")) ||
+           QFileInfo::exists(QStringLiteral("/var/run/dbus/system_bus_socket"));
+}
+
 }  // namespace
 
 SleepInhibitor::SleepInhibitor(const QString& who)
 {
+    if (!systemBusMayBeThere())
+        return;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return;

@@ -342,6 +342,9 @@ TEST(SleepInhibitor, HeldFromStartToTheEndOfTheRun)
 {
     if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
         GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "Qt's D-Bus thread hands its messages over on futexes the sanitizer cannot see";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
