@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <csignal>
 #include <exception>
 #include <vector>
 
@@ -20,8 +19,8 @@
 #include "workflow/EventDispatch.h"
 #include "workflow/PrinterMatch.h"
 #include "workflow/ProgramEnd.h"
-#include "workflow/SleepInhibitor.h"
 #include "workflow/RecordText.h"
+#include "workflow/SleepInhibitor.h"
 #include "workflow/UpdateRun.h"
 
 std::int32_t gFlashUpdateStatus = 0;
