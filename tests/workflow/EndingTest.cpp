@@ -182,6 +182,38 @@ TEST_F(EndingTest, EndSignalFinishesThePrinterBeingHandledAndStartsNoOther)
     }
 }
 
+// After the request nobody is taken to be at the window: the transfer's failure message, raised
+// by its worker, goes to standard error and is answered, instead of holding the run for a click.
+TEST_F(EndingTest, MessagesAfterAnEndRequestGoToStandardErrorAndAreAnswered)
+{
+    plugPrinter("CN0001", [](auto& p) { p.dropAfterImageBytes = 100'000; });
+    startWindow();
+    tick(0);
+    answerMessagesAutomatically({});  // real dialogs, that wait for a click
+    EndSignals endSignals;
+    ASSERT_TRUE(endSignals.start());
+    const pthread_t uiThread = pthread_self();
+    reorderingBus->onOpen = [&](platform::OpenMode mode) {
+        if (mode == platform::OpenMode::ExclusiveWriteOnly) {
+            pthread_kill(uiThread, SIGTERM);
+            waitUntilTheRunKnows();
+        }
+    };
+    bool heldForAClick = false;
+    QTimer::singleShot(10'000, form.get(), [&] {
+        heldForAClick = true;
+        QCoreApplication::exit(1);
+    });
+    testing::internal::CaptureStderr();
+    const int exitCode = runStartInEventLoop();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(heldForAClick);
+    EXPECT_EQ(exitCode, 128 + SIGTERM);
+    EXPECT_NE(said.find("fdu: message: "), std::string::npos) << said;
+    EXPECT_EQ(rowTexts(), QStringList({text("StrRes_StatusFlashingTimeout")}));
+}
+
 TEST_F(EndingTest, EndSignalOutsideARunClosesAtOnce)
 {
     const int printer = plugPrinter("CN0001");
