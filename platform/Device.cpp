@@ -72,6 +72,19 @@ IoResult placeDeviceId(std::string_view text, std::uint8_t* buffer, std::size_t 
     return result;
 }
 
+std::u16string portOfUsbPath(std::u16string_view path)
+{
+    constexpr std::u16string_view prefix = u"usb:";
+    if (path.substr(0, prefix.size()) != prefix)
+        return {};
+    const std::u16string_view rest = path.substr(prefix.size());
+    const std::size_t end = rest.find(u':');
+    // No port without the interface's configuration part after it.
+    if (end == std::u16string_view::npos || end == 0)
+        return {};
+    return std::u16string(rest.substr(0, end));
+}
+
 namespace {
 
 class EmptyBus final : public DeviceBus {

@@ -80,7 +80,17 @@ public:
 
     // Opens a path. On failure returns nullptr and, when error is given, says why.
     virtual std::unique_ptr<Device> open(std::u16string_view path, OpenMode mode, IoResult* error) = 0;
+
+    // The physical USB port the device of a path is plugged into, the same for every attachment
+    // there (a printer that re-enumerates in flash mode comes back on its port); empty when the
+    // bus cannot tell. Read from the path alone, so it answers for a device that has left too.
+    virtual std::u16string physicalPort(std::u16string_view /*path*/) { return {}; }
 };
+
+// The port part of a path of the form "usb:<interface>:<busnum>:<devnum>", where the interface
+// is named "<port>:<configuration>.<interface number>" ("usb:1-1.2:1.0:1:7" is on port "1-1.2");
+// empty for any other form.
+std::u16string portOfUsbPath(std::u16string_view path);
 
 // Writes the whole buffer in one write call, and succeeds only when the device took all of it.
 // A short count or an interrupted call ends it as failed and is never resumed: the kernel

@@ -9,9 +9,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/ErrorBox.h"
 #include "ui/Form1.h"
 #include "ui/Messages.h"
+#include "workflow/EventDispatch.h"
+#include "workflow/ProgramEnd.h"
 
 Form1::Form1()
 {
@@ -25,15 +30,32 @@ Form1::Form1()
     connect(AppCloseButton, &QPushButton::clicked, this, [this] { AppCloseButton_Click(); });
     connect(PrinterStatusButton, &QPushButton::clicked, this, [this] { PrinterStatusButton_Click(); });
 
-    SetFlashBGWorker->DoWork = [this](int argument) { SetFlashBGWorker_DoWork(argument); };
-    SendFhxBGWorker->DoWork = [this](int argument) { SendFhxBGWorker_DoWork(argument); };
-    FlashBGWorker->DoWork = [this](int argument) { FlashBGWorker_DoWork(argument); };
+    // Each job runs on a thread of its own, which takes no signal: an ordinary one goes to the UI
+    // thread instead of cutting a write to a printer.
+    SetFlashBGWorker->DoWork = [this](int argument) {
+        blockSignalsOfWorkerThread();
+        SetFlashBGWorker_DoWork(argument);
+    };
+    SendFhxBGWorker->DoWork = [this](int argument) {
+        blockSignalsOfWorkerThread();
+        SendFhxBGWorker_DoWork(argument);
+    };
+    FlashBGWorker->DoWork = [this](int argument) {
+        blockSignalsOfWorkerThread();
+        FlashBGWorker_DoWork(argument);
+    };
     connect(FlashBGWorker, &BackgroundWorker::RunWorkerCompleted, this, [this] { FlashBGWorker_RunWorkerCompleted(); });
 }
 
-// The workers are children of the window: deleting them waits for a job still running, so no
-// worker outlives the window it reports to.
-Form1::~Form1() = default;
+// A job uses the window's members, which go before its children (the workers) are deleted:
+// any job still running ends first. Events are dispatched meanwhile, as a job may be waiting for
+// the UI thread to show a message.
+Form1::~Form1()
+{
+    for (BackgroundWorker* worker : {SetFlashBGWorker, SendFhxBGWorker, FlashBGWorker})
+        if (worker != nullptr)
+            waitForJob(*worker);
+}
 
 int Form1::deviceChangeEventType()
 {
@@ -163,6 +185,9 @@ void Form1::FlashBGWorker_RunWorkerCompleted() {}
 
 int runMainWindow(int& argc, char** argv, const std::function<void(Form1&)>& prepare)
 {
+    // Before any thread exists, so that every thread inherits the block and the end signals
+    // wait for the UI thread's signalfd instead of killing the program mid-image.
+    blockEndSignals();
     // Qt draws with the platform's own style and text rendering and scales by the screen's
     // DPI by itself; nothing to switch on here.
     QApplication app(argc, argv);
@@ -170,17 +195,25 @@ int runMainWindow(int& argc, char** argv, const std::function<void(Form1&)>& pre
     // Lets the desktop tie the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.velmor.fdu"));
     installQtErrorBox();
+    EndSignals endSignals;
+    std::string why;
+    if (!endSignals.start(&why))
+        std::fprintf(stderr, "fdu: SIGTERM, SIGINT and SIGHUP cannot be taken (%s); close the window instead\n",
+                     why.c_str());
+    int exitCode = 0;
     {
         Form1 window;
         if (prepare)
             prepare(window);
         window.show();
-        // A load that rejected the package has closed the window before it was ever shown.
-        if (window.isVisible())
-            app.exec();
+        // A load that rejected the package has closed the window before it was ever shown, and
+        // a signal during the load has asked for the end before the event loop runs.
+        exitCode = requestedExitCode();
+        if (window.isVisible() && exitCode == 0)
+            exitCode = app.exec();
     }
     platform::setErrorBoxHook({});
-    return 0;
+    return exitCode;
 }
 
 #include "ui/moc_Form1.cpp"

@@ -11,6 +11,7 @@
 #include "printer_link/PrinterLink.h"
 #include "ui/Form1.h"
 #include "workflow/EventDispatch.h"
+#include "workflow/PrinterMatch.h"
 #include "workflow/RecordText.h"
 
 namespace {
@@ -81,7 +82,8 @@ void Form1::App_EnumerateSupportedPrintersInFlashMode()
             for (int f = 0; f < flashCount; ++f) {
                 flash.Selected[f] = 0;
                 for (int i = 0; i < idleCount; ++i) {
-                    if (idle.Selected[i] != 0 && recordText(idle.SerialNumber[i]) == recordText(flash.SerialNumber[f])) {
+                    if (idle.Selected[i] != 0 &&
+                        mayBeFlashModeDeviceOf(recordText(idle.SerialNumber[i]), portOfRosterPath(idle.DevicePath[i]), f)) {
                         flash.Selected[f] = 1;
                         break;
                     }

@@ -7,15 +7,20 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <vector>
 
 #include "firmware/Transfer.h"
 #include "platform/Clock.h"
 #include "printer_link/PrinterLink.h"
+#include "ui/Branding.h"
 #include "ui/Form1.h"
 #include "workflow/EventDispatch.h"
+#include "workflow/PrinterMatch.h"
+#include "workflow/ProgramEnd.h"
 #include "workflow/RecordText.h"
+#include "workflow/SleepInhibitor.h"
 #include "workflow/UpdateRun.h"
 
 std::int32_t gFlashUpdateStatus = 0;
@@ -33,18 +38,57 @@ std::uint32_t secondsSince(std::uint32_t startMs)
     return static_cast<std::uint32_t>(platform::tickCount() - startMs) / 1000u;
 }
 
+// Sleeps ms in slices, so that a wait that may be cut short by an end request learns of it
+// soon; false when it was.
+bool sleepUnlessEndRequested(std::uint32_t ms, bool endable)
+{
+    constexpr std::uint32_t kSliceMs = 250;
+    if (!endable) {
+        platform::sleep(ms);
+        return true;
+    }
+    for (std::uint32_t slept = 0; slept < ms; slept += kSliceMs) {
+        if (runEndRequestedNow())
+            return false;
+        platform::sleep(std::min(kSliceMs, ms - slept));
+    }
+    return !runEndRequestedNow();
+}
+
 // Polls every 10 s until the current device no longer opens or more than limitSeconds have
-// passed since startMs.
-void waitUntilDeviceLeaves(std::uint32_t startMs, std::uint32_t limitSeconds)
+// passed since startMs. An endable wait also stops when the run is asked to end.
+void waitUntilDeviceLeaves(std::uint32_t startMs, std::uint32_t limitSeconds, bool endable)
 {
     if (Lib_IsConnectionValid() == 0)
         return;
     for (;;) {
-        platform::sleep(kPollIntervalMs);
+        if (!sleepUnlessEndRequested(kPollIntervalMs, endable))
+            return;
         if (secondsSince(startMs) > limitSeconds)
             return;
         if (Lib_IsConnectionValid() == 0)
             return;
+    }
+}
+
+// Waits for a job; an exit of the event loop meanwhile asks the run to end.
+void awaitJob(BackgroundWorker& worker)
+{
+    waitForJob(worker, noteEventLoopExit);
+}
+
+// What standard error is told of each printer when the run was ended early.
+const char* stateNote(std::int32_t state)
+{
+    switch (state) {
+    case kStateIdleMode:
+        return " (not started)";
+    case kStateFlashMode:
+        return " (in flash mode without new firmware: run the update again)";
+    case kStateStoring:
+        return " (firmware sent; leave it connected until it switches itself off)";
+    default:
+        return "";
     }
 }
 
@@ -101,18 +145,12 @@ void setStepCaption(Form1& form, const char* step)
     form.Progress_UpdateStepsLabel->setText(form.lookUpText("StrRes_ProgressUpdateSteps") + QLatin1String(step));
 }
 
-// The first flash-mode slot that belongs to a selected printer with this serial number and has
-// not been given to an earlier row of the same step, or -1. Two rows never share a device: a
-// duplicated serial number must not send the image twice to one printer.
-int matchFlashSlot(const std::u16string& serial, const std::vector<bool>& taken)
+// The flash-mode slot of the row's printer, or -1. Two rows never share a device: a duplicated
+// serial number must not send the image twice to one printer.
+int matchFlashSlot(const std::u16string& serial, int idleSlot, const std::vector<bool>& taken)
 {
-    const USBPrinterClassDeviceInfo& flash = gFDUPrinterInfo.FlashModePrinters;
-    const int count = std::min<int>(flash.DeviceCount, kMaxPrinters);
-    for (int slot = 0; slot < count; ++slot)
-        if (!taken[static_cast<std::size_t>(slot)] && flash.Selected[slot] != 0 &&
-            recordText(flash.SerialNumber[slot]) == serial)
-            return slot;
-    return -1;
+    const int slot = flashModeSlotOf(serial, portOfRosterPath(gFDUPrinterInfo.IdleModePrinters.DevicePath[idleSlot]));
+    return slot >= 0 && !taken[static_cast<std::size_t>(slot)] ? slot : -1;
 }
 
 std::u16string serialOfRow(Form1& form, int row)
@@ -124,7 +162,7 @@ std::u16string serialOfRow(Form1& form, int row)
 
 // How steps 2 and 3 take up a row: show the step and the row, then claim the flash-mode device
 // of the row's printer. -1 when the printer did not reach `reached` in the step before or no
-// unclaimed flash-mode device carries its serial number.
+// unclaimed flash-mode device is surely its own.
 int beginFlashModeRow(Form1& form, const char* step, int row, int slot, UpdateStateValue reached,
                       std::vector<bool>& taken)
 {
@@ -134,10 +172,38 @@ int beginFlashModeRow(Form1& form, const char* step, int row, int slot, UpdateSt
 
     if (gFDUPrinterInfo.UpdateState[slot] != reached)
         return -1;
-    const int flashSlot = matchFlashSlot(serialOfRow(form, row), taken);
+    const int flashSlot = matchFlashSlot(serialOfRow(form, row), slot, taken);
     if (flashSlot >= 0)
         taken[static_cast<std::size_t>(flashSlot)] = true;
     return flashSlot;
+}
+
+// The last look before a printer's job starts: an end request that came while its row was
+// being shown puts the row back as it was, and the job is not started.
+bool endRequestedBeforeJob(Form1& form, int row, int slot, UpdateStateValue before, const char* textBefore)
+{
+    if (!runEndRequested())
+        return false;
+    gFDUPrinterInfo.UpdateState[slot] = before;
+    setRowStatus(form, row, form.lookUpText(textBefore));
+    unhighlightRow(form);
+    return true;
+}
+
+// Nobody may be at the window to read the result: it goes to standard error, row by row.
+void reportEndedRun(Form1& form, std::int32_t selected, std::int32_t updated)
+{
+    const int signalNumber = runEndSignal();
+    reportOnStandardError(QStringLiteral("update run ended early (%1): %2 of %3 printers updated")
+                              .arg(signalNumber != 0 ? QStringLiteral("SIG") + QLatin1String(sigabbrev_np(signalNumber))
+                                                     : QStringLiteral("the program was asked to exit"))
+                              .arg(updated)
+                              .arg(selected));
+    const std::vector<int> slotOfRow = slotsOfRows();
+    for (int row = 0; row < form.FDUStatusListBox->count() && row < static_cast<int>(slotOfRow.size()); ++row)
+        reportOnStandardError(QStringLiteral("  %1: %2%3")
+                                  .arg(form.FDUPrinterListBox->item(row)->text(), form.FDUStatusListBox->item(row)->text(),
+                                       QLatin1String(stateNote(gFDUPrinterInfo.UpdateState[slotOfRow[static_cast<std::size_t>(row)]]))));
 }
 
 }  // namespace
@@ -147,6 +213,7 @@ void Form1::App_StartButton_Handler()
     if (startHandlerActive || g_BlockUsbEnumeration != 0)
         return;
     startHandlerActive = true;
+    bool runBegan = false;
 
     try {
         setCursor(Qt::WaitCursor);
@@ -173,6 +240,9 @@ void Form1::App_StartButton_Handler()
             // printer half-way through its image.
             AppCloseButton->setEnabled(false);
             g_BlockUsbEnumeration = 1;
+            beginEndableRun();
+            runBegan = true;
+            const SleepInhibitor inhibitor(branding::productName() + QStringLiteral(" FDU"));
 
             USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
             FDUPrinterListBox->clear();
@@ -194,15 +264,22 @@ void Form1::App_StartButton_Handler()
             MainTabControl->setCurrentWidget(ProgressTabPage);
 
             App_SetPrintersInFlashMode();
-            pauseDispatchingEvents(kFlashModeSettleMs);
-            App_EnumerateSupportedPrintersInFlashMode();
+            std::int32_t sent = 0;
+            std::int32_t updated = 0;
+            if (!runEndRequested()) {
+                pauseDispatchingEvents(kFlashModeSettleMs);
+                App_EnumerateSupportedPrintersInFlashMode();
+                sent = App_FlashFirmware();
+                updated = App_WaitForFlashUpdate();
+            }
 
-            const std::int32_t sent = App_FlashFirmware();
-            const std::int32_t updated = App_WaitForFlashUpdate();
-
-            const bool allUpdated = sent == selected && updated == sent;
-            App_ShowUIMessage_Handler(3, lookUpText(allUpdated ? "StrRes_AllUpdated" : "StrRes_SomeUpdated"), selected,
-                                      updated);
+            if (runEndRequested()) {
+                reportEndedRun(*this, selected, updated);
+            } else {
+                const bool allUpdated = sent == selected && updated == sent;
+                App_ShowUIMessage_Handler(3, lookUpText(allUpdated ? "StrRes_AllUpdated" : "StrRes_SomeUpdated"),
+                                          selected, updated);
+            }
         }
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
@@ -216,6 +293,8 @@ void Form1::App_StartButton_Handler()
     Progress_UpdateStepsLabel->clear();
     dispatchPendingEvents();
     startHandlerActive = false;
+    if (runBegan)
+        endEndableRun();
 }
 
 void Form1::App_SetPrintersInFlashMode()
@@ -223,6 +302,8 @@ void Form1::App_SetPrintersInFlashMode()
     // Failures here are not caught: they end the whole run at START.
     const std::vector<int> rows = slotsOfRows();
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        if (runEndRequested())
+            return;
         const int slot = rows[static_cast<std::size_t>(row)];
         setStepCaption(*this, "[1/3]");
         dispatchPendingEvents();
@@ -230,10 +311,12 @@ void Form1::App_SetPrintersInFlashMode()
         gFDUPrinterInfo.UpdateState[slot] = kStateSettingFlashMode;
         highlightRow(*this, row);
         setRowStatus(*this, row, lookUpText("StrRes_StatusSettingFlashMode"));
+        if (endRequestedBeforeJob(*this, row, slot, kStateIdleMode, "StrRes_StatusInIdleMode"))
+            return;
 
         Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.IdleModePrinters.DevicePath[slot]);
         SetFlashBGWorker->RunWorkerAsync();
-        SetFlashBGWorker->WaitWhileBusy();
+        awaitJob(*SetFlashBGWorker);
 
         // The idle-mode path names this attachment only: once the printer has re-enumerated
         // in flash mode it no longer opens.
@@ -256,15 +339,19 @@ std::int32_t Form1::App_FlashFirmware()
         const std::vector<int> slotOfRow = slotsOfRows();
         std::vector<bool> taken(kMaxPrinters, false);
         for (int row = 0; row < rows && row < static_cast<int>(slotOfRow.size()); ++row) {
+            if (runEndRequested())
+                break;
             const int slot = slotOfRow[static_cast<std::size_t>(row)];
             const int flashSlot = beginFlashModeRow(*this, "[2/3]", row, slot, kStateFlashMode, taken);
             if (flashSlot >= 0) {
                 gFDUPrinterInfo.UpdateState[slot] = kStateSendingImage;
                 setRowStatus(*this, row, lookUpText("StrRes_StatusSendingFhx"));
+                if (endRequestedBeforeJob(*this, row, slot, kStateFlashMode, "StrRes_StatusInFlashMode"))
+                    break;
                 Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.FlashModePrinters.DevicePath[flashSlot]);
                 gFhxSendStatus = 0;
                 SendFhxBGWorker->RunWorkerAsync(flashSlot);
-                SendFhxBGWorker->WaitWhileBusy();
+                awaitJob(*SendFhxBGWorker);
                 if (gFhxSendStatus == 1) {
                     gFDUPrinterInfo.UpdateState[slot] = kStateStoring;
                     setRowStatus(*this, row, lookUpText("StrRes_StatusStoringAndUpdating"));
@@ -298,16 +385,22 @@ std::int32_t Form1::App_WaitForFlashUpdate()
         const std::vector<int> slotOfRow = slotsOfRows();
         std::vector<bool> taken(kMaxPrinters, false);
         for (int row = 0; row < rows && row < static_cast<int>(slotOfRow.size()); ++row) {
+            if (runEndRequested())
+                break;
             const int slot = slotOfRow[static_cast<std::size_t>(row)];
             const int flashSlot = beginFlashModeRow(*this, "[3/3]", row, slot, kStateStoring, taken);
             if (flashSlot >= 0) {
+                if (endRequestedBeforeJob(*this, row, slot, kStateStoring, "StrRes_StatusStoringAndUpdating"))
+                    break;
                 Lib_SetUSBDeviceFilePath(1, gFDUPrinterInfo.FlashModePrinters.DevicePath[flashSlot]);
                 FlashBGWorker->RunWorkerAsync();
-                FlashBGWorker->WaitWhileBusy();
+                awaitJob(*FlashBGWorker);
                 if (gFlashUpdateStatus != 0) {
                     gFDUPrinterInfo.UpdateState[slot] = kStateCompleted;
                     setRowStatus(*this, row, lookUpText("StrRes_StatusUpdateCompleted"));
                     ++updated;
+                } else if (runEndRequestedNow()) {
+                    // Cut short, not given up: the row still says it is storing.
                 } else {
                     setRowStatus(*this, row, lookUpText("StrRes_StatusUpdateTimeout"));
                 }
@@ -331,12 +424,15 @@ void Form1::App_BGWorker_SetPrinterInFlashMode()
 {
     if (Lib_SendFlashCommand() == 0)
         return;
-    waitUntilDeviceLeaves(platform::tickCount(), kFlashModeWaitSeconds);
+    // Not cut short by an end request: the printer has its commands, and judged too early it
+    // would be reported as not switching while it is on its way.
+    waitUntilDeviceLeaves(platform::tickCount(), kFlashModeWaitSeconds, false);
 }
 
 void Form1::App_BGWorker_WaitForFlashUpdateDone()
 {
     gFlashUpdateStatus = 0;
-    waitUntilDeviceLeaves(platform::tickCount(), kUpdateWaitSeconds);
+    // Only watching: the printer stores its image whether or not anyone waits for it.
+    waitUntilDeviceLeaves(platform::tickCount(), kUpdateWaitSeconds, true);
     gFlashUpdateStatus = Lib_IsConnectionValid() == 0 ? 1 : 0;
 }

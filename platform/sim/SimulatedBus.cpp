@@ -439,6 +439,19 @@ std::vector<std::u16string> SimulatedBus::printerPaths()
     return state_->presentPaths();
 }
 
+std::u16string SimulatedBus::physicalPort(std::u16string_view path)
+{
+    std::lock_guard lock(state_->mutex);
+    for (auto& [id, p] : state_->printers) {
+        const std::u16string own = u"sim:" + asciiToU16(std::to_string(id)) + u"#";
+        const bool ours = (path.size() > own.size() && path.substr(0, own.size()) == own) ||
+                          (p.config.path && *p.config.path == path);
+        if (ours)
+            return u"sim-port-" + asciiToU16(std::to_string(id));
+    }
+    return {};
+}
+
 std::unique_ptr<Device> SimulatedBus::open(std::u16string_view path, OpenMode mode, IoResult* error)
 {
     std::lock_guard lock(state_->mutex);

@@ -135,6 +135,8 @@ public:
     // DeviceBus: present printers in plug order.
     std::vector<std::u16string> printerPaths() override;
     std::unique_ptr<Device> open(std::u16string_view path, OpenMode mode, IoResult* error) override;
+    // Each printer sits on a port of its own ("sim-port-<id>") for all its attachments.
+    std::u16string physicalPort(std::u16string_view path) override;
 
     // Hot-plug. plug() returns the printer's id (1, 2, ...); with a delay the printer attaches
     // that many milliseconds from now. unplug() takes it off the bus at once, for good.

@@ -27,6 +27,8 @@ public:
     // Every present printer-class lp node, ordered by USB port path.
     std::vector<std::u16string> printerPaths() override;
     std::unique_ptr<Device> open(std::u16string_view path, OpenMode mode, IoResult* error) override;
+    // The port path of the path's interface: "1-1.2" for "usb:1-1.2:1.0:1:7".
+    std::u16string physicalPort(std::u16string_view path) override { return portOfUsbPath(path); }
 
     // One present lp node as the bus sees it.
     struct Attachment {

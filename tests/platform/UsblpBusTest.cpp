@@ -262,3 +262,18 @@ TEST(UsblpOrder, PortPathsCompareByNumber)
 }
 
 }  // namespace
+
+// The port names where a device is plugged in, whichever attachment of it the path names; the
+// update run tells printers with one serial number apart by it.
+TEST(UsblpPort, PortComesFromThePathAlone)
+{
+    struct Case {
+        std::u16string path;
+        std::u16string port;
+    };
+    for (const Case& c : {Case{u"usb:1-1.2:1.0:1:7", u"1-1.2"}, Case{u"usb:1-1.2:1.0:1:9", u"1-1.2"},
+                          Case{u"usb:2-1:1.1:2:3", u"2-1"}, Case{u"usb:1-1.2", u""}, Case{u"usb::1.0:1:7", u""},
+                          Case{u"sim:1#2", u""}, Case{u"", u""}})
+        EXPECT_EQ(UsblpBus("/nonexistent-sysfs", "/nonexistent-dev").physicalPort(c.path), c.port)
+            << std::string(c.path.begin(), c.path.end());
+}

@@ -389,3 +389,84 @@ TEST_F(WorkflowTest, PrintersSharingASerialNumberAreEachWaitedForOnTheirOwn)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], runResult("StrRes_SomeUpdated", 2, 1));
 }
+
+// A flash-mode device gets the image only when it is surely the ticked printer: its serial
+// number, never an empty one, and where serial numbers are shared (cloned, or cut at 127
+// characters), the physical port the ticked printer left from. Strangers wait in flash mode.
+TEST_F(WorkflowTest, TheImageGoesOnlyToTheTickedPrinter)
+{
+    using Config = platform::sim::PrinterConfig;
+    const std::string longA = std::string(127, 'L') + "A";
+    const std::string longB = std::string(127, 'L') + "B";
+    auto inFlashMode = [](const std::string& serial) {
+        return [serial](Config& c) { c.rawDeviceId = "MFG:HP;MDL:reflash;SN:" + serial + ";S:0;"; };
+    };
+    auto withoutSerial = [](Config& c) {
+        c.rawDeviceId = "MFG:ORVANTIS;MDL:KVA3303;S:0;";
+        c.rawFlashDeviceId = "MFG:HP;MDL:reflash;S:0;";
+    };
+    struct Printer {
+        std::string serial;
+        std::function<void(Config&)> change;
+        bool ticked;  // false: a stranger already in flash mode, never listed
+        bool getsImage;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Printer> printers;
+        bool portsUnknown;
+        int updated;
+    };
+    const std::vector<Case> cases = {
+        {"a clone waits in flash mode on another port",
+         {{"CN0001", inFlashMode("CN0001"), false, false}, {"CN0001", {}, true, true}}, false, 1},
+        {"the ticked printer never comes back, its clone waits on another port",
+         {{"CN0001", inFlashMode("CN0001"), false, false},
+          {"CN0001", [](Config& c) { c.neverComesBack = true; }, true, false}},
+         false, 0},
+        {"serial numbers cut at 127 characters",
+         {{longB, inFlashMode(longB), false, false}, {longA, {}, true, true}}, false, 1},
+        {"two ticked printers whose serial numbers are cut alike",
+         {{longA, {}, true, true}, {longB, {}, true, true}}, false, 2},
+        {"no serial number, and a stranger without one",
+         {{"", [](Config& c) { c.rawDeviceId = "MFG:HP;MDL:reflash;S:0;"; }, false, false}, {"", withoutSerial, true, false}},
+         false, 0},
+        {"ports unknown: a clone makes it undecidable",
+         {{"CN0001", inFlashMode("CN0001"), false, false}, {"CN0001", {}, true, false}}, true, 0},
+        {"ports unknown: the serial number alone decides when it is the only one",
+         {{"CN0001", {}, true, true}}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        reorderingBus->portsUnknown = c.portsUnknown;
+        std::vector<int> ids;
+        for (const Printer& p : c.printers)
+            ids.push_back(plugPrinter(p.serial, [&](Config& config) {
+                config.storeTimeMs = 1000;
+                if (p.change)
+                    p.change(config);
+            }));
+        startWindow();
+        int ticked = 0;
+        for (const Printer& p : c.printers)
+            ticked += p.ticked ? 1 : 0;
+        ASSERT_EQ(rosterEntries().size(), ticked);
+        for (int entry = 0; entry < ticked; ++entry)
+            tick(entry);
+        pressStart();
+
+        for (std::size_t i = 0; i < c.printers.size(); ++i) {
+            EXPECT_EQ(bus->imageLength(ids[i]), c.printers[i].getsImage ? image.size() : 0u) << "printer " << i;
+            // A stranger is a simulated idle printer that names itself as one in flash mode: what
+            // it would be sent shows among its idle-mode writes.
+            if (!c.printers[i].ticked) {
+                EXPECT_TRUE(bus->idleWrites(ids[i]).empty()) << "printer " << i;
+            }
+        }
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), runResult(c.updated == ticked ? "StrRes_AllUpdated" : "StrRes_SomeUpdated", ticked,
+                                             c.updated));
+    }
+}

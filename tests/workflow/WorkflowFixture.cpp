@@ -34,7 +34,14 @@ std::vector<std::u16string> ReorderingBus::printerPaths()
 std::unique_ptr<platform::Device> ReorderingBus::open(std::u16string_view path, platform::OpenMode mode,
                                                       platform::IoResult* error)
 {
+    if (onOpen)
+        onOpen(mode);
     return inner_.open(path, mode, error);
+}
+
+std::u16string ReorderingBus::physicalPort(std::u16string_view path)
+{
+    return portsUnknown.load() ? std::u16string() : inner_.physicalPort(path);
 }
 
 void WorkflowTest::SetUpTestSuite()

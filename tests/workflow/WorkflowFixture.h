@@ -42,12 +42,17 @@ class ReorderingBus final : public platform::DeviceBus {
 public:
     explicit ReorderingBus(platform::DeviceBus& inner) : inner_(inner) {}
     std::atomic<bool> reversed{false};
+    // Pretends the bus cannot tell which port a device is on.
+    std::atomic<bool> portsUnknown{false};
     // Runs at the start of every enumeration.
     std::function<void()> onEnumerate;
+    // Runs before every open, on the thread that opens (a worker's, during the jobs).
+    std::function<void(platform::OpenMode mode)> onOpen;
 
     std::vector<std::u16string> printerPaths() override;
     std::unique_ptr<platform::Device> open(std::u16string_view path, platform::OpenMode mode,
                                            platform::IoResult* error) override;
+    std::u16string physicalPort(std::u16string_view path) override;
 
 private:
     platform::DeviceBus& inner_;
