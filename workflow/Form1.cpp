@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "firmware/CarriedImage.h"
 #include "platform/ErrorBox.h"
 #include "ui/Form1.h"
 #include "ui/Messages.h"
@@ -180,7 +181,8 @@ int runMainWindow(int& argc, char** argv, const std::function<void(Form1&)>& pre
             app.exec();
     }
     platform::setErrorBoxHook({});
-    return 0;
+    // A damaged image is a broken installation, not a choice of the user: say so to the caller.
+    return firmware::carriedImageFoundDamaged() ? 1 : 0;
 }
 
 #include "ui/moc_Form1.cpp"
