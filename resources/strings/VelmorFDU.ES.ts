@@ -197,7 +197,7 @@ Cerrando la aplicación</translation>
     </message>
     <message id="StrRes_SampleImageNotice">
         <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
-        <translation>[IMAGEN DE MUESTRA - NO ES UN FIRMWARE DE IMPRESORA]</translation>
+        <translation>[IMAGEN DE MUESTRA - NO ES UN FIRMWARE]</translation>
     </message>
 </context>
 </TS>

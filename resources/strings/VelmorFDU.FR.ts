@@ -197,7 +197,7 @@ Fermeture de l'application</translation>
     </message>
     <message id="StrRes_SampleImageNotice">
         <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
-        <translation>[IMAGE D'EXEMPLE - PAS UN MICROLOGICIEL D'IMPRIMANTE]</translation>
+        <translation>[IMAGE D'EXEMPLE - PAS UN MICROLOGICIEL]</translation>
     </message>
 </context>
 </TS>

@@ -110,6 +110,19 @@ TEST_F(StartUpImageCheck, DamagedImageIsToldAndTheWindowNeverShows)
     }
 }
 
+TEST_F(StartUpImageCheck, EveryLanguageTellsOfTheDamagedImageOnThreeLines)
+{
+    Form1 form;
+    form.openStringTables();
+    for (std::int32_t slot = 0; slot < 4; ++slot) {
+        form.gLanguageImageListIndex = slot;
+        const QString text = form.lookUpText("StrRes_FirmwareImageDamaged");
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), 2) << slot;
+        EXPECT_EQ(text.count(QLatin1Char('\n')), 2) << slot;
+        EXPECT_FALSE(form.lookUpText("StrRes_SampleImageNotice").isEmpty()) << slot;
+    }
+}
+
 TEST_F(StartUpImageCheck, OnlyTheSampleSaysSoInTheTitleInEveryLanguage)
 {
     if (IMAGE_DAMAGED)
@@ -121,8 +134,8 @@ TEST_F(StartUpImageCheck, OnlyTheSampleSaysSoInTheTitleInEveryLanguage)
     // German first (an ORVANTIS build), then English, Spanish, French.
     const std::vector<QString> notices = {
         QStringLiteral("[BEISPIELABBILD - KEINE DRUCKER-FIRMWARE]"),
-        QStringLiteral("[IMAGEN DE MUESTRA - NO ES UN FIRMWARE DE IMPRESORA]"),
-        QStringLiteral("[IMAGE D'EXEMPLE - PAS UN MICROLOGICIEL D'IMPRIMANTE]"),
+        QStringLiteral("[IMAGEN DE MUESTRA - NO ES UN FIRMWARE]"),
+        QStringLiteral("[IMAGE D'EXEMPLE - PAS UN MICROLOGICIEL]"),
         QStringLiteral("[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]"),
     };
     const QString atStart = IMAGE_IS_SAMPLE ? QStringLiteral("ORVANTIS KVA3303 FDU   ") + notices[0] +
