@@ -6,6 +6,8 @@
 //   check_added_s            the difference
 //   startup_ratio            with over without
 //   image_bytes, hash_mb_per_s   the image and how fast the check hashes it
+//   check_cpu_s, hash_mb_per_cpu_s   the same in CPU time of the checking thread, which a
+//                                    machine shared with other work does not inflate
 // Two simulated printers are plugged in, so the first roster is part of both figures.
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -34,6 +37,13 @@ double seconds()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 double median(std::vector<double> values)
@@ -98,7 +108,9 @@ int main(int argc, char** argv)
     }
 
     const double hashStart = seconds();
+    const double hashCpuStart = threadCpuSeconds();
     const firmware::CarriedImageCheck check = firmware::checkCarriedImage();
+    const double hashCpu = threadCpuSeconds() - hashCpuStart;
     const double hashTook = seconds() - hashStart;
 
     const double w = median(with);
@@ -108,6 +120,8 @@ int main(int argc, char** argv)
     std::printf("check_added_s %.4f\n", w - wo);
     std::printf("startup_ratio %.3f\n", w / wo);
     std::printf("hash_mb_per_s %.1f\n", static_cast<double>(imageBytes) / 1e6 / hashTook);
+    // The CPU the check itself took: what the wall figures come to on a machine not shared.
+    std::printf("check_cpu_s %.4f\nhash_mb_per_cpu_s %.1f\n", hashCpu, static_cast<double>(imageBytes) / 1e6 / hashCpu);
 
     answerMessagesAutomatically({});
     platform::setDeviceBus(nullptr);
