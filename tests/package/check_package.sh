@@ -51,7 +51,8 @@ done
 # package carries none of these marks.
 name=$(dpkg-deb -f "$deb" Package)
 version=$(dpkg-deb -f "$deb" Version)
-summary=$(dpkg-deb -f "$deb" Description | head -n 1)
+description=$(dpkg-deb -f "$deb" Description)
+summary=${description%%$'\n'*}
 marks=0
 [[ $name == *-sample-test ]] && marks=$((marks + 1))
 [[ $version == *~sample ]] && marks=$((marks + 1))
@@ -73,16 +74,19 @@ appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/com.velmor.f
 grep -q 'TAG+="uaccess"' "$root/usr/lib/udev/rules.d/70-fdu-usb-printers.rules" || { echo "FAIL: no uaccess"; fail=1; }
 
 # The installed executable is stripped: no symbol table, no debug sections.
-if file "$root/usr/bin/fdu" | grep -q ", stripped" && ! readelf -S "$root/usr/bin/fdu" | grep -q -e '\.symtab' -e '\.debug_'; then
+kind=$(file "$root/usr/bin/fdu")
+sections=$(readelf -S "$root/usr/bin/fdu")
+if grep -q ", stripped" <<<"$kind" && ! grep -q -e '\.symtab' -e '\.debug_' <<<"$sections"; then
   echo "ok: fdu is stripped ($(du -h "$root/usr/bin/fdu" | cut -f1))"
 else
-  file "$root/usr/bin/fdu"; echo "FAIL: fdu in the package is not stripped"; fail=1
+  echo "$kind"; echo "FAIL: fdu in the package is not stripped"; fail=1
 fi
 
 # Runnable from the scratch root: every library resolves, the carried image proves itself, and
 # the window comes up and stays until it is stopped.
-if ldd "$root/usr/bin/fdu" | grep -q "not found"; then
-  ldd "$root/usr/bin/fdu"; echo "FAIL: unresolved libraries"; fail=1
+libraries=$(ldd "$root/usr/bin/fdu")
+if grep -q "not found" <<<"$libraries"; then
+  echo "$libraries"; echo "FAIL: unresolved libraries"; fail=1
 fi
 set +e
 QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/fdu" >"$work/run.log" 2>&1
