@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 
 #include <atomic>
+#include <exception>
 
 #include "firmware/BuildConstants.h"
 #include "firmware/Transfer.h"
@@ -12,7 +13,32 @@
 namespace firmware {
 
 namespace {
+
 std::atomic<bool> foundDamaged{false};
+
+// The hex SHA-256 of the carried image as it lies in the program; empty when its bytes cannot
+// be reached.
+std::string hashInPlace(const platform::Module* module, const platform::ResourceEntry* entry)
+{
+    const platform::LoadedResource* loaded = platform::loadResource(module, entry);
+    const std::uint8_t* bytes = platform::lockResource(loaded);
+    const std::size_t size = platform::sizeofResource(module, entry);
+    std::string hex;
+    try {
+        // A view over the linked bytes: the image is read where it lies, never copied.
+        if (bytes != nullptr)
+            hex = QCryptographicHash::hash(QByteArrayView(bytes, static_cast<qsizetype>(size)),
+                                           QCryptographicHash::Sha256)
+                      .toHex()
+                      .toStdString();
+    } catch (...) {
+        platform::freeResource(loaded);
+        throw;
+    }
+    platform::freeResource(loaded);
+    return hex;
+}
+
 }  // namespace
 
 CarriedImageCheck checkCarriedImage()
@@ -25,25 +51,17 @@ CarriedImageCheck checkCarriedImage()
         return check;
     check.expectedSha256 = expected;
 
-    const platform::LoadedResource* loaded = platform::loadResource(module, entry);
-    const std::uint8_t* bytes = platform::lockResource(loaded);
-    const std::size_t size = platform::sizeofResource(module, entry);
-    if (bytes != nullptr) {
-        // A view over the linked bytes: the image is read where it lies, never copied.
-        check.foundSha256 = QCryptographicHash::hash(QByteArrayView(bytes, static_cast<qsizetype>(size)),
-                                                     QCryptographicHash::Sha256)
-                                .toHex()
-                                .toStdString();
-    }
-    platform::freeResource(loaded);
-
-    // An image whose bytes cannot be reached is not proven either.
-    check.intact = !check.foundSha256.empty() && check.foundSha256 == check.expectedSha256;
-    if (!check.intact) {
+    // Whatever goes wrong here, an image that has not proven itself is not sent.
+    try {
+        check.foundSha256 = hashInPlace(module, entry);
         if (check.foundSha256.empty())
             check.foundSha256 = "(unreadable)";
-        foundDamaged = true;
+    } catch (const std::exception& error) {
+        check.foundSha256 = std::string("(not hashed: ") + error.what() + ")";
     }
+    check.intact = check.foundSha256 == check.expectedSha256;
+    if (!check.intact)
+        foundDamaged = true;
     return check;
 }
 
