@@ -35,6 +35,14 @@ trap cleanup EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 export QT_QPA_PLATFORM=xcb
+# Under the leak checker: the desktop bus library that the X11 platform loads keeps a buffer for
+# the life of the process; that is not ours to free.
+if [ -n "${LSAN_OPTIONS:-}${ASAN_OPTIONS:-}" ]; then
+  supp=$work/lsan.supp
+  previous=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
+  { [ -n "$previous" ] && cat "$previous"; echo "leak:libdbus-1.so"; } >"$supp"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
+fi
 fail=0
 
 # The main window's title is the product name followed by " FDU"; the dialog's is UI_Message.
