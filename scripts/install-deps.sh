@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-dev
   fonts-open-sans fontconfig
   desktop-file-utils appstream dpkg-dev file
-  xvfb xauth
+  xvfb xauth xdotool
   "$@"
 )
 

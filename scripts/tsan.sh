@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 dir=${TSAN_BUILD_DIR:-build-tsan}
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFDU_TSAN=ON
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFDU_WERROR=ON -DFDU_TSAN=ON
 cmake --build "$dir" -j "$(nproc)" --target workflow_tests
 cd "$dir"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}" \

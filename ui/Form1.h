@@ -182,5 +182,5 @@ private:
 
 // The entry point shared by the executables (arguments ignored beyond Qt's own): sets up the
 // application, creates Form1, lets prepare (if given) finish the set-up, shows the window and
-// runs the event loop until it closes. Returns 0.
+// runs the event loop until it closes. Returns 0, or 1 when the carried image proved damaged.
 int runMainWindow(int& argc, char** argv, const std::function<void(Form1&)>& prepare = {});

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "firmware/BuildConstants.h"
 #include "ui/Branding.h"
 #include "ui/Form1.h"
 #include "ui/Widgets.h"
@@ -72,7 +73,12 @@ void Form1::App_ChangeLanguage(std::int32_t param_LangIndex)
         const auto text = [&](const char* key) { return textOf(gLangResourceManager, param_LangIndex, key); };
 
         const QString product = branding::productName();
-        FDUProductNameLabel->setText(product + QStringLiteral(" FDU") + gFhxBuildNumStr);
+        QString title = product + QStringLiteral(" FDU");
+        // A build that carries the generated sample says so ahead of the build number, which
+        // would otherwise pass the sample off as the product's firmware.
+        if (build::carriesSampleImage())
+            title += QStringLiteral("   ") + text("StrRes_SampleImageNotice");
+        FDUProductNameLabel->setText(title + gFhxBuildNumStr);
         setWindowTitle(FDUProductNameLabel->text());
         CopyrightLabel->setText(text(branding::copyrightKey(product)));
         SupportedPrinterLabel->setText(text("StrRes_SupportedPrinterList"));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "firmware/CarriedImage.h"
 #include <cstdio>
 #include <string>
 
@@ -213,6 +214,9 @@ int runMainWindow(int& argc, char** argv, const std::function<void(Form1&)>& pre
             exitCode = app.exec();
     }
     platform::setErrorBoxHook({});
+    // A damaged image is a broken installation, not a choice of the user: say so to the caller.
+    if (firmware::carriedImageFoundDamaged())
+        return 1;
     return exitCode;
 }
 

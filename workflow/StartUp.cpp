@@ -4,10 +4,30 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdio>
 #include <exception>
 
+#include "firmware/CarriedImage.h"
 #include "ui/Form1.h"
 #include "workflow/EventDispatch.h"
+
+namespace {
+
+// Hashes the carried image; when it is not the image the program was built with, says so on
+// standard error (with both digests, for whoever reads a log) and in the message dialog.
+bool carriedImageIsIntact(Form1& window)
+{
+    const firmware::CarriedImageCheck check = firmware::checkCarriedImage();
+    if (check.intact)
+        return true;
+    std::fprintf(stderr, "fdu: the carried firmware image is damaged: expected SHA-256 %s, found %s\n",
+                 check.expectedSha256.c_str(), check.foundSha256.c_str());
+    std::fflush(stderr);
+    window.App_ShowUIMessage_Handler(1, window.lookUpText("StrRes_FirmwareImageDamaged"), 0, 0);
+    return false;
+}
+
+}  // namespace
 
 void Form1::App_Form1Load_Handler()
 {
@@ -30,6 +50,11 @@ void Form1::App_Form1Load_Handler()
 
         if (!App_IsCorrectFlashFile(buildNumber)) {
             // The check has shown its reason and the user has closed it.
+            close();
+            return;
+        }
+        // The image must prove itself before the window offers to send it to any printer.
+        if (!carriedImageIsIntact(*this)) {
             close();
             return;
         }

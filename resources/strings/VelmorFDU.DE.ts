@@ -186,5 +186,17 @@ App schließen</translation>
         <source>Copyright © 2024 WIB Marquage SAS.All rights reserved.</source>
         <translation>Copyright © 2024 WIB Marquage SAS.Alle Rechte vorbehalten.</translation>
     </message>
+    <message id="StrRes_FirmwareImageDamaged">
+        <source>ERROR: The firmware image inside this program is damaged!&#xd;
+Please reinstall the program.&#xd;
+Closing tool</source>
+        <translation>FEHLER: Das Firmware-Abbild in diesem Programm ist beschädigt!&#xd;
+Bitte installieren Sie das Programm neu.&#xd;
+App schließen</translation>
+    </message>
+    <message id="StrRes_SampleImageNotice">
+        <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
+        <translation>[BEISPIELABBILD - KEINE DRUCKER-FIRMWARE]</translation>
+    </message>
 </context>
 </TS>

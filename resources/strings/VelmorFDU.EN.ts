@@ -185,5 +185,17 @@ Closing tool</translation>
         <source>Copyright © 2024 WIB Marquage SAS.All rights reserved.</source>
         <translation>Copyright © 2024 WIB Marquage SAS.All rights reserved.</translation>
     </message>
+    <message id="StrRes_FirmwareImageDamaged">
+        <source>ERROR: The firmware image inside this program is damaged!&#xd;
+Please reinstall the program.&#xd;
+Closing tool</source>
+        <translation>ERROR: The firmware image inside this program is damaged!&#xd;
+Please reinstall the program.&#xd;
+Closing tool</translation>
+    </message>
+    <message id="StrRes_SampleImageNotice">
+        <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
+        <translation>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</translation>
+    </message>
 </context>
 </TS>

@@ -187,5 +187,17 @@ aplicación de cierre</translation>
         <source>Copyright © 2024 WIB Marquage SAS.All rights reserved.</source>
         <translation>Copyright © 2024 WIB Marquage SAS.Todos los derechos reservados.</translation>
     </message>
+    <message id="StrRes_FirmwareImageDamaged">
+        <source>ERROR: The firmware image inside this program is damaged!&#xd;
+Please reinstall the program.&#xd;
+Closing tool</source>
+        <translation>ERROR: ¡La imagen del firmware de este programa está dañada!&#xd;
+Vuelva a instalar el programa.&#xd;
+Cerrando la aplicación</translation>
+    </message>
+    <message id="StrRes_SampleImageNotice">
+        <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
+        <translation>[IMAGEN DE MUESTRA - NO ES UN FIRMWARE]</translation>
+    </message>
 </context>
 </TS>

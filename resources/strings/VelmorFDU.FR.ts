@@ -187,5 +187,17 @@ Fermeture de l'application</translation>
         <source>Copyright © 2024 WIB Marquage SAS.All rights reserved.</source>
         <translation>Copyright © 2024 WIB Marquage SAS.Tous droits réservés.</translation>
     </message>
+    <message id="StrRes_FirmwareImageDamaged">
+        <source>ERROR: The firmware image inside this program is damaged!&#xd;
+Please reinstall the program.&#xd;
+Closing tool</source>
+        <translation>ERREUR&#xa0;: L'image du micrologiciel contenue dans ce programme est endommagée&#xa0;!&#xd;
+Veuillez réinstaller le programme.&#xd;
+Fermeture de l'application</translation>
+    </message>
+    <message id="StrRes_SampleImageNotice">
+        <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
+        <translation>[IMAGE D'EXEMPLE - PAS UN MICROLOGICIEL]</translation>
+    </message>
 </context>
 </TS>

@@ -443,7 +443,9 @@ void Emulator::finishImage(const char* why) {
     lastImageOk_ = expectedLength_ && lastImageLength_ == *expectedLength_ &&
                    (!opt_.hash || QByteArray::fromStdString(lastImageSha_) == expectedSha_);
     ++imagesReceived_;
-    allImageMs_ += (allImageMs_.empty() ? "" : ",") + std::to_string(lastImageMs_);
+    if (!allImageMs_.empty())
+        allImageMs_ += ',';
+    allImageMs_ += std::to_string(lastImageMs_);
     if (lastImageOk_)
         ++imagesOk_;
     logLine(std::string("image ") + why + ": " + std::to_string(lastImageReceived_) + " bytes received, " +
