@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "firmware/CarriedImage.h"
 #include <cstdio>
 #include <string>
 
+#include "firmware/CarriedImage.h"
 #include "platform/ErrorBox.h"
 #include "ui/Form1.h"
 #include "ui/Messages.h"
