@@ -1,4 +1,5 @@
-// fdu: the firmware download utility on real printers, through the kernel's printer driver.
+// fdu: the firmware download utility on real printers, through the kernel's printer driver where
+// it holds them and through usbfs where nothing does.
 // It takes no options: one build serves one product, and the window is all there is.
 
 #include <cstdio>
@@ -6,13 +7,13 @@
 #include <vector>
 
 #include "platform/Device.h"
-#include "platform/usblp/UsblpBus.h"
+#include "platform/usbfs/UsbPrinterBus.h"
 #include "ui/Form1.h"
 #include "workflow/DeviceChangeNotices.h"
 
 int main(int argc, char** argv)
 {
-    static platform::UsblpBus printers;
+    static platform::UsbPrinterBus printers;
     platform::setDeviceBus(&printers);
 
     return runMainWindow(argc, argv, [](Form1& window) {
