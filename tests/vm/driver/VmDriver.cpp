@@ -1,5 +1,5 @@
 // The real utility in the test guest, driven through its own widgets as a person would: the
-// window of `fdu` on the kernel printer driver and the kernel's uevents (no simulation), run
+// window of `fdu` on the kernel printer driver or usbfs and the kernel's uevents (no simulation), run
 // offscreen. It waits until the roster lists the expected printers, ticks entries with mouse
 // clicks, presses START, answers every dialog with its "OK" button, and at the end presses
 // CLOSE. It prints, one per line, what a person would have seen:
@@ -16,7 +16,7 @@
 // --handshake DIR (before START: create DIR/ready, then wait for DIR/go).
 
 #include "platform/Device.h"
-#include "platform/usblp/UsblpBus.h"
+#include "platform/usbfs/UsbPrinterBus.h"
 #include "ui/Form1.h"
 #include "ui/UI_Message.h"
 #include "workflow/DeviceChangeNotices.h"
@@ -228,9 +228,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // As `fdu` itself: the kernel printer driver and the kernel's uevents, in the program's
-    // own main-window runner.
-    static platform::UsblpBus printers;
+    // As `fdu` itself: every printer interface (usblp or usbfs) and the kernel's uevents, in
+    // the program's own main-window runner.
+    static platform::UsbPrinterBus printers;
     platform::setDeviceBus(&printers);
     int outcome = 6;  // the window closed before the drive ended
     const int status = runMainWindow(argc, argv, [&](Form1& form) {

@@ -2,7 +2,8 @@
 //   list              every printer the usblp bus enumerates, with its path and device ID
 //   send-image        our image transfer (the firmware library's copy to the device, carrying
 //                     the same image as `fdu`) to the first printer in flash mode; prints bytes,
-//                     seconds and MB/s
+//                     seconds and MB/s; `send-image usbfs` goes through the bus of every printer
+//                     interface, which talks through usbfs to a printer no driver holds
 //   stale-path        reads the path of the only printer, waits until that printer has left
 //                     and a printer is back under the same node name, and shows that the old
 //                     path no longer opens while the new one does
@@ -10,6 +11,7 @@
 #include "firmware/Transfer.h"
 #include "platform/Device.h"
 #include "platform/Text.h"
+#include "platform/usbfs/UsbPrinterBus.h"
 #include "platform/usblp/UsblpBus.h"
 
 #include <chrono>
@@ -58,7 +60,7 @@ int list(platform::UsblpBus& bus) {
 }
 
 // The first printer whose device ID names it "HP reflash", waiting up to timeout for one.
-std::u16string findFlashPrinter(platform::UsblpBus& bus, std::chrono::milliseconds timeout) {
+std::u16string findFlashPrinter(platform::DeviceBus& bus, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
         for (const auto& path : bus.printerPaths()) {
@@ -70,7 +72,7 @@ std::u16string findFlashPrinter(platform::UsblpBus& bus, std::chrono::millisecon
     return {};
 }
 
-int sendImage(platform::UsblpBus& bus) {
+int sendImage(platform::DeviceBus& bus) {
     std::u16string path = findFlashPrinter(bus, 15s);
     if (path.empty()) {
         std::fprintf(stderr, "vm_transfer_probe: no printer in flash mode\n");
@@ -138,17 +140,19 @@ int stalePath(platform::UsblpBus& bus) {
 
 int main(int argc, char** argv) {
     platform::UsblpBus bus;
-    platform::setDeviceBus(&bus);
+    platform::UsbPrinterBus everyPrinter;
     const std::string sub = argc > 1 ? argv[1] : "";
+    const bool usbfs = argc > 2 && std::strcmp(argv[2], "usbfs") == 0;
+    platform::setDeviceBus(usbfs ? static_cast<platform::DeviceBus*>(&everyPrinter) : &bus);
     int result = 2;
     if (sub == "list")
         result = list(bus);
     else if (sub == "send-image")
-        result = sendImage(bus);
+        result = sendImage(platform::deviceBus());
     else if (sub == "stale-path")
         result = stalePath(bus);
     else
-        std::fprintf(stderr, "usage: vm_transfer_probe list | send-image | stale-path\n");
+        std::fprintf(stderr, "usage: vm_transfer_probe list | send-image [usbfs] | stale-path\n");
     platform::setDeviceBus(nullptr);
     return result;
 }
