@@ -187,6 +187,15 @@ void Form1::InitializeComponent()
     SupportedPrinterCheckedListBox->setItemDelegate(new CheckOnClickDelegate(SupportedPrinterCheckedListBox));
     panel2Layout->addDocked(SupportedPrinterCheckedListBox, DockLayout::Top, 320);
 
+    // Only there while a present printer cannot be listed: says who holds it and what to do.
+    HeldPrinterLabel = named(new QLabel, "HeldPrinterLabel");
+    design::setColours(HeldPrinterLabel, kLightGray, Qt::black);
+    HeldPrinterLabel->setFont(design::font(9));
+    HeldPrinterLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    HeldPrinterLabel->setWordWrap(true);
+    HeldPrinterLabel->setContentsMargins(px(QMargins(6, 2, 6, 2)));
+    HeldPrinterLabel->setVisible(false);
+
     auto* warning = new ElidingLabel;
     ConnectionWarningLabel = named<QLabel>(warning, "ConnectionWarningLabel");
     ConnectionWarningLabel->setStyleSheet(
@@ -202,6 +211,7 @@ void Form1::InitializeComponent()
     design::setColours(WarningPicBox, kDimGray);
     warningPicture->setPicture(design::picture(QStringLiteral(":/images/warning.svg"), QSize(35, 35)));
     panel2Layout->addDocked(WarningPicBox, DockLayout::Bottom, 35);
+    panel2Layout->addDocked(HeldPrinterLabel, DockLayout::Fill);
 
     MainTabControl = pageContainer("MainTabControl");
     menu->addCell(MainTabControl, 0, 1);

@@ -2,6 +2,7 @@
 // flash mode that an update run ties to them by serial number.
 
 #include <QListWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -10,12 +11,15 @@
 #include "firmware/BuildConstants.h"
 #include "printer_link/PrinterLink.h"
 #include "ui/Form1.h"
+#include "platform/Device.h"
+#include "workflow/DeviceChangeNotices.h"
 #include "workflow/EventDispatch.h"
 #include "workflow/RecordText.h"
 
 namespace {
 
 const char16_t kFlashModeProductName[] = u"HP reflash";
+constexpr int kUnusablePrinterPollMs = 2000;
 
 QString fromRecordText(const char16_t (&text)[kTextLength])
 {
@@ -61,6 +65,7 @@ void Form1::App_EnumerateSupportedPrintersInIdleMode()
                 SupportedPrinterCheckedListBox->setUpdatesEnabled(true);
             }
         }
+        App_CheckUnusablePrinters();
         dispatchPendingEvents();
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
@@ -92,6 +97,30 @@ void Form1::App_EnumerateSupportedPrintersInFlashMode()
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
     }
+}
+
+void Form1::App_CheckUnusablePrinters()
+{
+    unusablePrinters = platform::deviceBus().unusablePrinters();
+    App_ShowHeldPrinterNotice();
+    // A program letting go of a printer, or access being granted, changes no device: nothing
+    // else would tell the window. Looking costs no open, so it may be done every few seconds.
+    if (!unusablePrinterPoll_) {
+        unusablePrinterPoll_ = new QTimer(this);
+        unusablePrinterPoll_->setInterval(kUnusablePrinterPollMs);
+        connect(unusablePrinterPoll_, &QTimer::timeout, this, [this] {
+            if (g_BlockUsbEnumeration != 0) {
+                unusablePrinterPoll_->stop();
+                return;
+            }
+            if (platform::deviceBus().unusablePrinters() != unusablePrinters)
+                postDeviceChangeNotice(this);
+        });
+    }
+    if (unusablePrinters.empty())
+        unusablePrinterPoll_->stop();
+    else if (!unusablePrinterPoll_->isActive())
+        unusablePrinterPoll_->start();
 }
 
 void Form1::App_ClearPrinterInfo(const QString& param_PrinterMode)

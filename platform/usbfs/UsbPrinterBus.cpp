@@ -41,6 +41,16 @@ std::string readAttribute(const fs::path& file)
     return first == std::string::npos ? std::string{} : value.substr(first);
 }
 
+// Calls visit for each entry of a folder. Never throws: in sysfs and /proc entries vanish
+// while we look, and a folder that went is simply empty.
+template <typename Visit>
+void forEachEntry(const fs::path& folder, Visit visit)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        visit(*it);
+}
+
 int readNumber(const fs::path& file, int base)
 {
     const std::string text = readAttribute(file);
@@ -54,19 +64,19 @@ int readNumber(const fs::path& file, int base)
 // The lp node usblp made for an interface, relative to the /dev root.
 std::string lpNodeOf(const fs::path& interfaceDir)
 {
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(interfaceDir / "usbmisc", ec)) {
+    std::string node;
+    forEachEntry(interfaceDir / "usbmisc", [&node](const fs::directory_entry& entry) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("lp", 0) != 0)
-            continue;
+        if (!node.empty() || name.rfind("lp", 0) != 0)
+            return;
+        node = "usb/" + name;
         std::ifstream in(entry.path() / "uevent");
         std::string line;
         while (std::getline(in, line))
             if (line.rfind("DEVNAME=", 0) == 0)
-                return line.substr(8);
-        return "usb/" + name;
-    }
-    return {};
+                node = line.substr(8);
+    });
+    return node;
 }
 
 std::string threeDigits(std::string_view number)
@@ -260,18 +270,16 @@ std::vector<Holding> programsHolding(const std::string& procRoot, const std::vec
     if (nodes.empty())
         return holders;
     const std::string self = std::to_string(selfPid);
-    std::error_code ec;
-    for (const fs::directory_entry& process : fs::directory_iterator(procRoot, ec)) {
+    forEachEntry(procRoot, [&](const fs::directory_entry& process) {
         const std::string pid = process.path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::error_code fdError;
+            return;
         std::string comm;
-        for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
+        forEachEntry(process.path() / "fd", [&](const fs::directory_entry& fd) {
             std::error_code linkError;
             const std::string target = fs::read_symlink(fd.path(), linkError).string();
             if (linkError)
-                continue;
+                return;
             for (std::size_t i = 0; i < nodes.size(); ++i) {
                 if (target != nodes[i])
                     continue;
@@ -285,8 +293,8 @@ std::vector<Holding> programsHolding(const std::string& procRoot, const std::vec
                 if (!comm.empty() && std::find(programs.begin(), programs.end(), comm) == programs.end())
                     programs.push_back(comm);
             }
-        }
-    }
+        });
+    });
     return holders;
 }
 
@@ -338,24 +346,23 @@ UsbPrinterBus::~UsbPrinterBus() = default;
 std::vector<UsbPrinterBus::Interface> UsbPrinterBus::interfaces() const
 {
     std::vector<Interface> found;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(sysfsRoot_) / "bus/usb/devices", ec)) {
+    forEachEntry(fs::path(sysfsRoot_) / "bus/usb/devices", [&found](const fs::directory_entry& entry) {
         const std::string name = entry.path().filename().string();
         if (name.find(':') == std::string::npos)
-            continue;  // a device, not one of its interfaces
+            return;  // a device, not one of its interfaces
         std::error_code linkError;
         const fs::path interfaceDir = fs::canonical(entry.path(), linkError);
         if (linkError)
-            continue;  // left while we looked
+            return;  // left while we looked
         if (readNumber(interfaceDir / "bInterfaceClass", 16) != kPrinterClass)
-            continue;
+            return;
         const fs::path deviceDir = interfaceDir.parent_path();
         Interface i;
         i.interface = name;
         i.busnum = readAttribute(deviceDir / "busnum");
         i.devnum = readAttribute(deviceDir / "devnum");
         if (i.busnum.empty() || i.devnum.empty())
-            continue;
+            return;
         i.path = "usb:" + i.interface + ":" + i.busnum + ":" + i.devnum;
         std::error_code driverError;
         const fs::path driver = fs::read_symlink(interfaceDir / "driver", driverError);
@@ -368,9 +375,9 @@ std::vector<UsbPrinterBus::Interface> UsbPrinterBus::interfaces() const
         i.alternate = std::max(0, readNumber(interfaceDir / "bAlternateSetting", 10));
         i.protocol = readNumber(interfaceDir / "bInterfaceProtocol", 16);
         if (i.number < 0)
-            continue;
+            return;
         found.push_back(std::move(i));
-    }
+    });
     std::sort(found.begin(), found.end(),
               [](const Interface& x, const Interface& y) { return usblp::portPathLess(x.interface, y.interface); });
     return found;

@@ -186,5 +186,21 @@ App schließen</translation>
         <source>Copyright © 2024 WIB Marquage SAS.All rights reserved.</source>
         <translation>Copyright © 2024 WIB Marquage SAS.Alle Rechte vorbehalten.</translation>
     </message>
+    <message id="StrRes_PrinterHeld">
+        <source>A printer is connected, but the program "%1" is using it. Close that program for the update; the printer then appears in the list.</source>
+        <translation>Ein Drucker ist angeschlossen, wird aber vom Programm „%1" verwendet. Schließen Sie dieses Programm für das Update; der Drucker erscheint dann in der Liste.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldUnknown">
+        <source>A printer is connected, but another program is using it. Close that program or let its print job end; the printer then appears in the list.</source>
+        <translation>Ein Drucker ist angeschlossen, wird aber von einem anderen Programm verwendet. Schließen Sie dieses Programm oder warten Sie das Ende seines Druckauftrags ab; der Drucker erscheint dann in der Liste.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldIppOverUsb">
+        <source>A printer is connected, but the IPP-over-USB service is using it. Stop that service for the update (for example: sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
+        <translation>Ein Drucker ist angeschlossen, wird aber vom IPP-over-USB-Dienst verwendet. Beenden Sie diesen Dienst für das Update (zum Beispiel: sudo systemctl stop ipp-usb); der Drucker erscheint dann in der Liste.</translation>
+    </message>
+    <message id="StrRes_PrinterNoPermission">
+        <source>A printer is connected, but this user may not open it. Install the utility's package, which gives the user at the computer access to printers, or ask the administrator; then plug the printer in again.</source>
+        <translation>Ein Drucker ist angeschlossen, aber dieser Benutzer darf ihn nicht öffnen. Installieren Sie das Paket des Programms, das dem Benutzer am Computer Zugriff auf Drucker gibt, oder fragen Sie den Administrator; schließen Sie den Drucker dann erneut an.</translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,8 @@
 //   row <r> <status key> <text>           every change of a row's status, as it happens
 //   message type=<t> total=<n> updated=<n> key=<text key> text=<text>
 //   errorbox <caption>: <text>            the lower layers' stock error box
+//   notice <text key> <text>              the roster panel's notice about a printer it cannot
+//                                         list, each time it changes ("notice - " when it goes)
 //   final <r> serial=<sn> key=<status key>
 //   result total=<n> updated=<n> key=<key>
 // Row and message texts are named by their string-table keys, so the checks do not depend on
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -142,6 +145,21 @@ int drive(Form1& form, const QCommandLineParser& parser) {
         }
     });
     answerer.start(100);
+
+    // The notice under the roster, each time it changes.
+    QString lastNotice;
+    QTimer noticeWatch;
+    QObject::connect(&noticeWatch, &QTimer::timeout, [&] {
+        QLabel* label = form.HeldPrinterLabel;
+        const QString now = !label->isHidden() ? label->property("textKey").toString() + QLatin1Char(' ') +
+                                                     oneLine(label->text())
+                                               : QString();
+        if (now == lastNotice)
+            return;
+        lastNotice = now;
+        out(QStringLiteral("notice ") + (now.isEmpty() ? QStringLiteral("-") : now));
+    });
+    noticeWatch.start(100);
 
     QListWidget* roster = form.SupportedPrinterCheckedListBox;
     if (!waitUntil([&] { return roster->count() >= expected; }, 60000)) {
