@@ -188,7 +188,7 @@ App schließen</translation>
     </message>
     <message id="StrRes_PrinterHeld">
         <source>A printer is connected, but the program "%1" is using it. Close that program for the update; the printer then appears in the list.</source>
-        <translation>Ein Drucker ist angeschlossen, wird aber vom Programm „%1" verwendet. Schließen Sie dieses Programm für das Update; der Drucker erscheint dann in der Liste.</translation>
+        <translation>Ein Drucker ist angeschlossen, wird aber vom Programm „%1“ verwendet. Schließen Sie dieses Programm für das Update; der Drucker erscheint dann in der Liste.</translation>
     </message>
     <message id="StrRes_PrinterHeldUnknown">
         <source>A printer is connected, but another program is using it. Close that program or let its print job end; the printer then appears in the list.</source>

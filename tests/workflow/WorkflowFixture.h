@@ -44,6 +44,9 @@ public:
     std::atomic<bool> reversed{false};
     // Runs at the start of every enumeration.
     std::function<void()> onEnumerate;
+    // Printers present but held by another program or closed to the user.
+    std::vector<platform::UnusablePrinter> unusable;
+    std::vector<platform::UnusablePrinter> unusablePrinters() override { return unusable; }
 
     std::vector<std::u16string> printerPaths() override;
     std::unique_ptr<platform::Device> open(std::u16string_view path, platform::OpenMode mode,
