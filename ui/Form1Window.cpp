@@ -189,8 +189,9 @@ void Form1::InitializeComponent()
 
     // Only there while a present printer cannot be listed: says who holds it and what to do.
     HeldPrinterLabel = named(new QLabel, "HeldPrinterLabel");
-    design::setColours(HeldPrinterLabel, kLightGray, Qt::black);
-    HeldPrinterLabel->setFont(design::font(9));
+    HeldPrinterLabel->setStyleSheet(QStringLiteral(
+        "#HeldPrinterLabel { background-color: rgb(255, 250, 240); color: black; border-top: 1px solid rgb(100, 100, 100); }"));
+    HeldPrinterLabel->setFont(design::font(8));
     HeldPrinterLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     HeldPrinterLabel->setWordWrap(true);
     HeldPrinterLabel->setContentsMargins(px(QMargins(6, 2, 6, 2)));
@@ -211,7 +212,8 @@ void Form1::InitializeComponent()
     design::setColours(WarningPicBox, kDimGray);
     warningPicture->setPicture(design::picture(QStringLiteral(":/images/warning.svg"), QSize(35, 35)));
     panel2Layout->addDocked(WarningPicBox, DockLayout::Bottom, 35);
-    panel2Layout->addDocked(HeldPrinterLabel, DockLayout::Fill);
+    // Over the lower part of the list, which six entries never reach; the list keeps its size.
+    panel2Layout->addDocked(HeldPrinterLabel, DockLayout::Bottom, 200);
 
     MainTabControl = pageContainer("MainTabControl");
     menu->addCell(MainTabControl, 0, 1);

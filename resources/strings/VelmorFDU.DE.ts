@@ -187,20 +187,20 @@ App schließen</translation>
         <translation>Copyright © 2024 WIB Marquage SAS.Alle Rechte vorbehalten.</translation>
     </message>
     <message id="StrRes_PrinterHeld">
-        <source>A printer is connected, but the program "%1" is using it. Close that program for the update; the printer then appears in the list.</source>
-        <translation>Ein Drucker ist angeschlossen, wird aber vom Programm „%1“ verwendet. Schließen Sie dieses Programm für das Update; der Drucker erscheint dann in der Liste.</translation>
+        <source>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</source>
+        <translation>Das Programm „%1“ verwendet einen angeschlossenen Drucker. Schließen Sie es für das Update; der Drucker erscheint dann in der Liste.</translation>
     </message>
     <message id="StrRes_PrinterHeldUnknown">
-        <source>A printer is connected, but another program is using it. Close that program or let its print job end; the printer then appears in the list.</source>
-        <translation>Ein Drucker ist angeschlossen, wird aber von einem anderen Programm verwendet. Schließen Sie dieses Programm oder warten Sie das Ende seines Druckauftrags ab; der Drucker erscheint dann in der Liste.</translation>
+        <source>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</source>
+        <translation>Ein anderes Programm verwendet einen angeschlossenen Drucker. Schließen Sie es oder warten Sie das Ende des Druckauftrags ab; der Drucker erscheint dann in der Liste.</translation>
     </message>
     <message id="StrRes_PrinterHeldIppOverUsb">
-        <source>A printer is connected, but the IPP-over-USB service is using it. Stop that service for the update (for example: sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
-        <translation>Ein Drucker ist angeschlossen, wird aber vom IPP-over-USB-Dienst verwendet. Beenden Sie diesen Dienst für das Update (zum Beispiel: sudo systemctl stop ipp-usb); der Drucker erscheint dann in der Liste.</translation>
+        <source>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
+        <translation>Der IPP-over-USB-Dienst verwendet einen angeschlossenen Drucker. Beenden Sie ihn für das Update (sudo systemctl stop ipp-usb); der Drucker erscheint dann in der Liste.</translation>
     </message>
     <message id="StrRes_PrinterNoPermission">
-        <source>A printer is connected, but this user may not open it. Install the utility's package, which gives the user at the computer access to printers, or ask the administrator; then plug the printer in again.</source>
-        <translation>Ein Drucker ist angeschlossen, aber dieser Benutzer darf ihn nicht öffnen. Installieren Sie das Paket des Programms, das dem Benutzer am Computer Zugriff auf Drucker gibt, oder fragen Sie den Administrator; schließen Sie den Drucker dann erneut an.</translation>
+        <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
+        <translation>Dieser Benutzer darf einen angeschlossenen Drucker nicht öffnen. Installieren Sie das Paket des Programms (es gibt dem Benutzer am Computer Zugriff) und schließen Sie den Drucker erneut an.</translation>
     </message>
 </context>
 </TS>

@@ -186,20 +186,20 @@ Closing tool</translation>
         <translation>Copyright © 2024 WIB Marquage SAS.All rights reserved.</translation>
     </message>
     <message id="StrRes_PrinterHeld">
-        <source>A printer is connected, but the program "%1" is using it. Close that program for the update; the printer then appears in the list.</source>
-        <translation>A printer is connected, but the program "%1" is using it. Close that program for the update; the printer then appears in the list.</translation>
+        <source>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</source>
+        <translation>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</translation>
     </message>
     <message id="StrRes_PrinterHeldUnknown">
-        <source>A printer is connected, but another program is using it. Close that program or let its print job end; the printer then appears in the list.</source>
-        <translation>A printer is connected, but another program is using it. Close that program or let its print job end; the printer then appears in the list.</translation>
+        <source>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</source>
+        <translation>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</translation>
     </message>
     <message id="StrRes_PrinterHeldIppOverUsb">
-        <source>A printer is connected, but the IPP-over-USB service is using it. Stop that service for the update (for example: sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
-        <translation>A printer is connected, but the IPP-over-USB service is using it. Stop that service for the update (for example: sudo systemctl stop ipp-usb); the printer then appears in the list.</translation>
+        <source>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
+        <translation>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</translation>
     </message>
     <message id="StrRes_PrinterNoPermission">
-        <source>A printer is connected, but this user may not open it. Install the utility's package, which gives the user at the computer access to printers, or ask the administrator; then plug the printer in again.</source>
-        <translation>A printer is connected, but this user may not open it. Install the utility's package, which gives the user at the computer access to printers, or ask the administrator; then plug the printer in again.</translation>
+        <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
+        <translation>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</translation>
     </message>
 </context>
 </TS>

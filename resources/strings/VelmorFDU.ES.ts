@@ -188,20 +188,20 @@ aplicación de cierre</translation>
         <translation>Copyright © 2024 WIB Marquage SAS.Todos los derechos reservados.</translation>
     </message>
     <message id="StrRes_PrinterHeld">
-        <source>A printer is connected, but the program "%1" is using it. Close that program for the update; the printer then appears in the list.</source>
-        <translation>Hay una impresora conectada, pero el programa "%1" la está usando. Cierre ese programa para la actualización; la impresora aparecerá entonces en la lista.</translation>
+        <source>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</source>
+        <translation>El programa "%1" está usando una impresora conectada. Ciérrelo para la actualización; la impresora aparecerá entonces en la lista.</translation>
     </message>
     <message id="StrRes_PrinterHeldUnknown">
-        <source>A printer is connected, but another program is using it. Close that program or let its print job end; the printer then appears in the list.</source>
-        <translation>Hay una impresora conectada, pero otro programa la está usando. Cierre ese programa o espere a que termine su trabajo de impresión; la impresora aparecerá entonces en la lista.</translation>
+        <source>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</source>
+        <translation>Otro programa está usando una impresora conectada. Ciérrelo o espere a que termine su trabajo de impresión; la impresora aparecerá entonces en la lista.</translation>
     </message>
     <message id="StrRes_PrinterHeldIppOverUsb">
-        <source>A printer is connected, but the IPP-over-USB service is using it. Stop that service for the update (for example: sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
-        <translation>Hay una impresora conectada, pero el servicio IPP over USB la está usando. Detenga ese servicio para la actualización (por ejemplo: sudo systemctl stop ipp-usb); la impresora aparecerá entonces en la lista.</translation>
+        <source>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
+        <translation>El servicio IPP over USB está usando una impresora conectada. Deténgalo para la actualización (sudo systemctl stop ipp-usb); la impresora aparecerá entonces en la lista.</translation>
     </message>
     <message id="StrRes_PrinterNoPermission">
-        <source>A printer is connected, but this user may not open it. Install the utility's package, which gives the user at the computer access to printers, or ask the administrator; then plug the printer in again.</source>
-        <translation>Hay una impresora conectada, pero este usuario no puede abrirla. Instale el paquete de la utilidad, que da acceso a las impresoras al usuario del equipo, o consulte al administrador; después vuelva a conectar la impresora.</translation>
+        <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
+        <translation>Este usuario no puede abrir una impresora conectada. Instale el paquete de la utilidad (da acceso al usuario del equipo) y vuelva a conectar la impresora.</translation>
     </message>
 </context>
 </TS>

@@ -188,20 +188,20 @@ Fermeture de l'application</translation>
         <translation>Copyright © 2024 WIB Marquage SAS.Tous droits réservés.</translation>
     </message>
     <message id="StrRes_PrinterHeld">
-        <source>A printer is connected, but the program "%1" is using it. Close that program for the update; the printer then appears in the list.</source>
-        <translation>Une imprimante est connectée, mais le programme «&#xa0;%1&#xa0;» l'utilise. Fermez ce programme pour la mise à jour&#xa0;; l'imprimante apparaîtra alors dans la liste.</translation>
+        <source>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</source>
+        <translation>Le programme «&#xa0;%1&#xa0;» utilise une imprimante connectée. Fermez-le pour la mise à jour&#xa0;; l'imprimante apparaîtra alors dans la liste.</translation>
     </message>
     <message id="StrRes_PrinterHeldUnknown">
-        <source>A printer is connected, but another program is using it. Close that program or let its print job end; the printer then appears in the list.</source>
-        <translation>Une imprimante est connectée, mais un autre programme l'utilise. Fermez ce programme ou attendez la fin de son travail d'impression&#xa0;; l'imprimante apparaîtra alors dans la liste.</translation>
+        <source>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</source>
+        <translation>Un autre programme utilise une imprimante connectée. Fermez-le ou attendez la fin de son impression&#xa0;; l'imprimante apparaîtra alors dans la liste.</translation>
     </message>
     <message id="StrRes_PrinterHeldIppOverUsb">
-        <source>A printer is connected, but the IPP-over-USB service is using it. Stop that service for the update (for example: sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
-        <translation>Une imprimante est connectée, mais le service IPP sur USB l'utilise. Arrêtez ce service pour la mise à jour (par exemple&#xa0;: sudo systemctl stop ipp-usb)&#xa0;; l'imprimante apparaîtra alors dans la liste.</translation>
+        <source>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
+        <translation>Le service IPP sur USB utilise une imprimante connectée. Arrêtez-le pour la mise à jour (sudo systemctl stop ipp-usb)&#xa0;; l'imprimante apparaîtra alors dans la liste.</translation>
     </message>
     <message id="StrRes_PrinterNoPermission">
-        <source>A printer is connected, but this user may not open it. Install the utility's package, which gives the user at the computer access to printers, or ask the administrator; then plug the printer in again.</source>
-        <translation>Une imprimante est connectée, mais cet utilisateur ne peut pas l'ouvrir. Installez le paquet de l'utilitaire, qui donne à l'utilisateur de l'ordinateur l'accès aux imprimantes, ou demandez à l'administrateur&#xa0;; puis rebranchez l'imprimante.</translation>
+        <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
+        <translation>Cet utilisateur ne peut pas ouvrir une imprimante connectée. Installez le paquet de l'utilitaire (il donne l'accès à l'utilisateur de l'ordinateur), puis rebranchez l'imprimante.</translation>
     </message>
 </context>
 </TS>
