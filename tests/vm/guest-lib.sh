@@ -243,3 +243,15 @@ check_printer_updated() {  # check_printer_updated INDEX: what the emulated prin
   check_eq "printer $i: nothing after the image" 0 "$(report_value $i extra_bytes)"
   check_eq "printer $i stored and switched off" off "$(report_value $i mode)"
 }
+
+# The time (ms, kernel log clock) of the first plug-in the kernel logged: it logs "new ... USB
+# device number N" as soon as it sees a device on a port.
+kernel_plug_ms() {
+  dmesg | sed -n 's/^\[ *\([0-9]*\)\.\([0-9]\{3\}\)[0-9]*\] usb [0-9.-]*: new .*USB device number .*/\1\2/p' | head -1
+}
+
+first_listed_ms() {  # the time (ms, same clock) at which the roster first listed an entry
+  sed -n 's/.*\] listed 0 at_ms=\([0-9]*\)$/\1/p' "$VM_RESULTS/driver.txt" | head -1
+}
+
+plug_to_listed_ms() { echo $(( $(first_listed_ms) - $(kernel_plug_ms) )); }

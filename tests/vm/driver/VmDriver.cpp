@@ -4,6 +4,8 @@
 // clicks, presses START, answers every dialog with its "OK" button, and at the end presses
 // CLOSE. It prints, one per line, what a person would have seen:
 //   roster <i> <entry text>
+//   listed <i> at_ms=<ms>                 each time the roster list gains an entry, as it happens,
+//                                         on the monotonic clock the kernel log's times use
 //   row <r> <status key> <text>           every change of a row's status, as it happens
 //   message type=<t> total=<n> updated=<n> key=<text key> text=<text>
 //   errorbox <caption>: <text>            the lower layers' stock error box
@@ -18,6 +20,7 @@
 // --handshake DIR (before START: create DIR/ready, then wait for DIR/go).
 
 #include "platform/Device.h"
+#include "platform/UdevMonitor.h"
 #include "platform/usbfs/UsbPrinterBus.h"
 #include "ui/Form1.h"
 #include "ui/UI_Message.h"
@@ -38,7 +41,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -47,6 +52,12 @@ QElapsedTimer sinceStart;
 void out(const QString& line) {
     std::printf("[%6lld ms] %s\n", sinceStart.elapsed(), line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+long long monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 QString oneLine(QString text) {
@@ -162,6 +173,12 @@ int drive(Form1& form, const QCommandLineParser& parser) {
     noticeWatch.start(100);
 
     QListWidget* roster = form.SupportedPrinterCheckedListBox;
+    QObject::connect(roster->model(), &QAbstractItemModel::rowsInserted, &form,
+                     [](const QModelIndex&, int first, int last) {
+                         for (int r = first; r <= last; ++r)
+                             out(QStringLiteral("listed %1 at_ms=%2").arg(r).arg(monotonicMs()));
+                     });
+    out(QStringLiteral("driver: watching the roster"));
     if (!waitUntil([&] { return roster->count() >= expected; }, 60000)) {
         out(QStringLiteral("driver: the roster lists %1 of %2 printers").arg(roster->count()).arg(expected));
         return 4;
@@ -254,8 +271,15 @@ int main(int argc, char** argv) {
     const int status = runMainWindow(argc, argv, [&](Form1& form) {
         auto* uevents = new UeventNotices(&form);
         std::string why;
-        if (!uevents->start(&why))
+        auto udev = std::make_shared<platform::UdevMonitor>();
+        if (platform::UdevMonitor::daemonRuns() && udev->open(&why)) {
+            uevents->startFrom(udev->fd(), [udev] { return udev->drain(); });
+            out(QStringLiteral("driver: device changes from udev"));
+        } else if (uevents->start(&why)) {
+            out(QStringLiteral("driver: device changes from the kernel"));
+        } else {
             out(QStringLiteral("driver: no uevents: ") + QString::fromStdString(why));
+        }
 
         auto* watchdog = new QTimer(&form);
         watchdog->setSingleShot(true);

@@ -11,7 +11,7 @@ make_printer 1 VMSN0002
 watch_nodes & watcher=$!
 watch_drivers & drivers=$!
 start_driver --printers 2
-sleep 2
+check "the utility is up before the printers are plugged in" wait_for 60 driver_printed 'driver: watching the roster'
 start_emulator 0 VMSN0001 "${expect_image[@]}" --store-ms 1500
 start_emulator 1 VMSN0002 "${expect_image[@]}" --store-ms 1500
 
@@ -27,6 +27,8 @@ check_driver_end
 for i in 0 1; do check_printer_updated $i; done
 check "no lp node ever appeared" bash -c "! grep -q 'lp[0-9]' '$VM_RESULTS/nodes.log'"
 check "flash-mode devices were there, driven by nobody but us" drivers_logged 'VMSN0001:a4a9:(usbfs)? '
+check "the utility took the kernel's notices (no udevd here)" driver_printed 'device changes from the kernel'
+echo "MEASURE plug_to_listed_ms=$(plug_to_listed_ms) source=kernel"
 
 kill $watcher $drivers
 stop_emulators
