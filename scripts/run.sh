@@ -10,7 +10,8 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target fdu fdu-demo
 
-if compgen -G '/dev/usb/lp*' >/dev/null && [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+# A USB printer is any printer-class interface (07), with or without the kernel's printer driver.
+if grep -qsx 07 /sys/bus/usb/devices/*/bInterfaceClass && [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec build/app/fdu
 fi
 
