@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "firmware/BuildConstants.h"
+#include "platform/Device.h"
 #include "printer_link/PrinterLink.h"
 #include "ui/Form1.h"
-#include "platform/Device.h"
 #include "workflow/DeviceChangeNotices.h"
 #include "workflow/EventDispatch.h"
 #include "workflow/RecordText.h"
