@@ -184,6 +184,10 @@ public:
             }
             if (rc != 0) {
                 IoResult failed = usbfs::fromLibusb(rc);
+                // A cancelled transfer may have reached the printer in part: never a call to
+                // repeat.
+                if (failed.status == DeviceStatus::Interrupted)
+                    failed.status = DeviceStatus::Failed;
                 failed.bytes = written;
                 return failed;
             }
