@@ -17,7 +17,8 @@
 // the language the brand starts in.
 //
 // Options: --printers N (entries to wait for), --tick 0,2 (default: all), --timeout S,
-// --handshake DIR (before START: create DIR/ready, then wait for DIR/go).
+// --handshake DIR (before START: create DIR/ready, then wait for DIR/go), --until-notice (no run:
+// wait for the notice about a printer that cannot be listed, then close the window).
 
 #include "platform/Device.h"
 #include "platform/UdevMonitor.h"
@@ -172,6 +173,18 @@ int drive(Form1& form, const QCommandLineParser& parser) {
     });
     noticeWatch.start(100);
 
+    if (parser.isSet("until-notice")) {
+        // Nothing to update: wait for the notice under the list, then close as a person would.
+        if (!waitUntil([&] { return !form.HeldPrinterLabel->isHidden(); }, 60000)) {
+            out(QStringLiteral("driver: no notice"));
+            return 4;
+        }
+        QTest::qWait(300);
+        out(QStringLiteral("roster_count=%1").arg(form.SupportedPrinterCheckedListBox->count()));
+        QTest::mouseClick(form.CloseButton, Qt::LeftButton);
+        return 0;
+    }
+
     QListWidget* roster = form.SupportedPrinterCheckedListBox;
     QObject::connect(roster->model(), &QAbstractItemModel::rowsInserted, &form,
                      [](const QModelIndex&, int first, int last) {
@@ -257,6 +270,7 @@ int main(int argc, char** argv) {
         {"tick", "entries to tick, comma-separated (default: all)", "list"},
         {"timeout", "give up after this many seconds", "s", "400"},
         {"handshake", "before START: create DIR/ready, then wait for DIR/go", "dir"},
+        {"until-notice", "no run: wait for the notice about a printer that cannot be listed, then close"},
     });
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "fdu_vm_driver: %s\n", parser.errorText().toUtf8().constData());
