@@ -16,6 +16,8 @@ both_on_usblp() { driver_is VMSN0001 usblp && driver_is VMSN0002 usblp; }
 check "usblp takes both printers" wait_for 30 both_on_usblp
 "$bin/vm_usbfs_holder" detach "$(usbfs_node_of_serial VMSN0002)" 0 > holder.txt 2>&1
 check_eq "the second printer is free of usblp" "" "$(driver_of_serial VMSN0002)"
+# The first printer comes back in flash mode while the run switches the second and pauses 3 s
+# before it looks for flash-mode printers: the detach is over long before its image goes out.
 detach_when_flash VMSN0001 > detacher.txt 2>&1 & detacher=$!
 
 start_driver --printers 2
