@@ -1,23 +1,36 @@
-// fdu: the firmware download utility on real printers, through the kernel's printer driver.
+// fdu: the firmware download utility on real printers, through the kernel's printer driver where
+// it holds them and through usbfs where nothing does.
 // It takes no options: one build serves one product, and the window is all there is.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Device.h"
-#include "platform/usblp/UsblpBus.h"
+#include "platform/UdevMonitor.h"
+#include "platform/usbfs/UsbPrinterBus.h"
 #include "ui/Form1.h"
 #include "workflow/DeviceChangeNotices.h"
 
 int main(int argc, char** argv)
 {
-    static platform::UsblpBus printers;
+    static platform::UsbPrinterBus printers;
     platform::setDeviceBus(&printers);
 
     return runMainWindow(argc, argv, [](Form1& window) {
         auto* uevents = new UeventNotices(&window);
         std::string why;
+        // Where udev runs, its events come after its rules, which give the user access to a
+        // printer that has just been plugged in; the kernel's own come before them.
+        if (platform::UdevMonitor::daemonRuns()) {
+            auto udev = std::make_shared<platform::UdevMonitor>();
+            if (udev->open(&why)) {
+                uevents->startFrom(udev->fd(), [udev] { return udev->drain(); });
+                return;
+            }
+            std::fprintf(stderr, "fdu: %s; taking the kernel's device-change notices instead\n", why.c_str());
+        }
         if (uevents->start(&why))
             return;
         // Without the kernel's uevents (a sandbox without netlink) the printer nodes are

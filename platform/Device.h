@@ -68,6 +68,21 @@ public:
     virtual IoResult deviceId(std::uint8_t* buffer, std::size_t capacity) = 0;
 };
 
+// A printer that is present but that this program cannot list, and why: the user can do
+// something about both.
+struct UnusablePrinter {
+    enum class Reason {
+        HeldByProgram,  // another program has claimed it (the print system, an IPP-over-USB service)
+        NoPermission,   // its device node is not open to this user
+    };
+    Reason reason = Reason::HeldByProgram;
+    std::string product;      // the product name the device gives on USB; may be empty
+    std::string holder;       // the holding programs' names, when the system says; else empty
+    bool ippOverUsb = false;  // held through its IPP-over-USB interface
+
+    bool operator==(const UnusablePrinter&) const = default;
+};
+
 // The set of attached USB printer-class devices.
 class DeviceBus {
 public:
@@ -85,6 +100,10 @@ public:
     // there (a printer that re-enumerates in flash mode comes back on its port); empty when the
     // bus cannot tell. Read from the path alone, so it answers for a device that has left too.
     virtual std::u16string physicalPort(std::u16string_view /*path*/) { return {}; }
+
+    // Printers that are present but held by another program or closed to this user, one entry
+    // per printer, in port order. Looks without opening anything, so it may be asked often.
+    virtual std::vector<UnusablePrinter> unusablePrinters() { return {}; }
 };
 
 // The port part of a path of the form "usb:<interface>:<busnum>:<devnum>", where the interface

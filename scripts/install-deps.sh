@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev libxkbcommon-dev
+  libusb-1.0-0-dev libudev-dev
   libgtest-dev libgmock-dev dbus-daemon libssl-dev
   clang libclang-rt-dev
   fonts-open-sans fontconfig

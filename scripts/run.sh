@@ -12,8 +12,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target fdu fdu-demo
 
 # fdu only for a build that carries a real image: the generated sample is no firmware for any
-# printer, and sending it to one could leave the printer unable to start.
-if compgen -G '/dev/usb/lp*' >/dev/null && [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+# printer, and sending it to one could leave the printer unable to start. A USB printer is any
+# printer-class interface (07), with or without the kernel's printer driver.
+if grep -qsx 07 /sys/bus/usb/devices/*/bInterfaceClass && [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   if grep -q '^FDU_FIRMWARE_IMAGE:FILEPATH=.' build/CMakeCache.txt; then
     exec build/app/fdu
   fi

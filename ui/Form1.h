@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Device.h"
 #include "ui/BackgroundWorker.h"
 
 class QLabel;
@@ -26,6 +27,7 @@ class QMouseEvent;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 
 // Pictures of one size addressed by index (and by key).
 struct ImageList {
@@ -55,6 +57,7 @@ public:
     QWidget* panel2 = nullptr;
     QLabel* SupportedPrinterLabel = nullptr;
     QListWidget* SupportedPrinterCheckedListBox = nullptr;
+    QLabel* HeldPrinterLabel = nullptr;  // shown only while a printer is present but unusable
     QLabel* ConnectionWarningLabel = nullptr;
     QLabel* WarningPicBox = nullptr;
     QTabWidget* MainTabControl = nullptr;
@@ -91,6 +94,8 @@ public:
     QString gFhxBuildNumStr;
     std::int32_t gUSBPnPDetected = 0;
     std::int32_t g_BlockUsbEnumeration = 0;
+    // Printers present but held by another program or closed to this user, as last looked at.
+    std::vector<platform::UnusablePrinter> unusablePrinters;
 
     // ---- ui/: construction, window handling ----
     void InitializeComponent();
@@ -115,6 +120,8 @@ public:
     void App_ChangeLanguage(std::int32_t param_LangIndex);
     void App_LangButton_Handler();
     void openStringTables();  // fills gLangResourceManager, one table per flag image
+    // Shows unusablePrinters in HeldPrinterLabel in the current language, or hides it.
+    void App_ShowHeldPrinterNotice();
 
     // ---- firmware/ ----
     bool App_IsCorrectFlashFile(QString& param_FWBuildStr);
@@ -129,6 +136,8 @@ public:
     void App_EnumerateSupportedPrintersInIdleMode();
     void App_EnumerateSupportedPrintersInFlashMode();
     void App_ClearPrinterInfo(const QString& param_PrinterMode);
+    // Looks again at the printers that cannot be listed and shows what the user can do.
+    void App_CheckUnusablePrinters();
 
     // ---- workflow/: update run ----
     void App_StartButton_Handler();
@@ -176,6 +185,8 @@ private:
     // is half-way through its image.
     bool updateRunInProgress() const;
 
+    // Looks every few seconds, while a printer cannot be listed, whether that has changed.
+    QTimer* unusablePrinterPoll_ = nullptr;
     bool loaded_ = false;
     bool closed_ = false;
 };

@@ -187,6 +187,16 @@ void Form1::InitializeComponent()
     SupportedPrinterCheckedListBox->setItemDelegate(new CheckOnClickDelegate(SupportedPrinterCheckedListBox));
     panel2Layout->addDocked(SupportedPrinterCheckedListBox, DockLayout::Top, 320);
 
+    // Only there while a present printer cannot be listed: says who holds it and what to do.
+    HeldPrinterLabel = named(new QLabel, "HeldPrinterLabel");
+    HeldPrinterLabel->setStyleSheet(QStringLiteral(
+        "#HeldPrinterLabel { background-color: rgb(255, 250, 240); color: black; border-top: 1px solid rgb(100, 100, 100); }"));
+    HeldPrinterLabel->setFont(design::font(8));
+    HeldPrinterLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    HeldPrinterLabel->setWordWrap(true);
+    HeldPrinterLabel->setContentsMargins(px(QMargins(6, 2, 6, 2)));
+    HeldPrinterLabel->setVisible(false);
+
     auto* warning = new ElidingLabel;
     ConnectionWarningLabel = named<QLabel>(warning, "ConnectionWarningLabel");
     ConnectionWarningLabel->setStyleSheet(
@@ -202,6 +212,8 @@ void Form1::InitializeComponent()
     design::setColours(WarningPicBox, kDimGray);
     warningPicture->setPicture(design::picture(QStringLiteral(":/images/warning.svg"), QSize(35, 35)));
     panel2Layout->addDocked(WarningPicBox, DockLayout::Bottom, 35);
+    // Over the lower part of the list, which six entries never reach; the list keeps its size.
+    panel2Layout->addDocked(HeldPrinterLabel, DockLayout::Bottom, 200);
 
     MainTabControl = pageContainer("MainTabControl");
     menu->addCell(MainTabControl, 0, 1);

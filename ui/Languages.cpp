@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "firmware/BuildConstants.h"
 #include "ui/Branding.h"
@@ -89,6 +90,7 @@ void Form1::App_ChangeLanguage(std::int32_t param_LangIndex)
         PrinterSerialNumLabel->setText(text("StrRes_PrinterSerialNum"));
         FDUStatusLabel->setText(text("StrRes_Status"));
         AppCloseButton->setText(text("StrRes_Close"));
+        App_ShowHeldPrinterNotice();
         QCoreApplication::processEvents();
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
@@ -108,4 +110,30 @@ void Form1::App_LangButton_Handler()
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
     }
+}
+
+void Form1::App_ShowHeldPrinterNotice()
+{
+    // One line per kind of trouble, however many printers share it.
+    QStringList lines;
+    QString firstKey;  // for tests, which check texts by key
+    for (const platform::UnusablePrinter& printer : unusablePrinters) {
+        const char* key = "StrRes_PrinterNoPermission";
+        if (printer.reason == platform::UnusablePrinter::Reason::HeldByProgram) {
+            if (printer.ippOverUsb)
+                key = "StrRes_PrinterHeldIppOverUsb";
+            else
+                key = printer.holder.empty() ? "StrRes_PrinterHeldUnknown" : "StrRes_PrinterHeld";
+        }
+        QString line = lookUpText(key);
+        if (std::string_view(key) == "StrRes_PrinterHeld")
+            line = line.arg(QString::fromStdString(printer.holder));
+        if (!line.isEmpty() && !lines.contains(line))
+            lines << line;
+        if (firstKey.isEmpty())
+            firstKey = QString::fromLatin1(key);
+    }
+    HeldPrinterLabel->setProperty("textKey", firstKey);
+    HeldPrinterLabel->setText(lines.join(QLatin1Char('\n')));
+    HeldPrinterLabel->setVisible(!lines.isEmpty());
 }

@@ -24,16 +24,22 @@ bool UeventNotices::start(std::string* error)
 {
     if (!monitor_->open(error))
         return false;
+    startFrom(monitor_->fd(), [monitor = monitor_.get()] { return monitor->drain(); });
+    return true;
+}
+
+void UeventNotices::startFrom(int fd, std::function<bool()> drain)
+{
+    drain_ = std::move(drain);
     quiet_ = new QTimer(this);
     quiet_->setSingleShot(true);
     quiet_->setInterval(kQuietMs);
     connect(quiet_, &QTimer::timeout, this, [this] { postDeviceChangeNotice(window_); });
-    notifier_ = new QSocketNotifier(monitor_->fd(), QSocketNotifier::Read, this);
+    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
-        if (monitor_->drain())
+        if (drain_())
             quiet_->start();
     });
-    return true;
 }
 
 PolledNotices::PolledNotices(QObject* window, std::function<bool()> changed, int intervalMs)

@@ -32,12 +32,16 @@ public:
     ~UeventNotices() override;
     // False, with the reason, when the socket cannot be opened; no notices then arrive.
     bool start(std::string* error = nullptr);
+    // The same from another monitor (udev's, say): watches fd and calls drain() when it is
+    // readable; drain() says whether the device tree changed. drain keeps the monitor alive.
+    void startFrom(int fd, std::function<bool()> drain);
 
     static constexpr int kQuietMs = 300;
 
 private:
     QObject* window_;
     std::unique_ptr<platform::UeventMonitor> monitor_;
+    std::function<bool()> drain_;
     QSocketNotifier* notifier_ = nullptr;
     QTimer* quiet_ = nullptr;
 };

@@ -2,14 +2,17 @@
 // flash mode that an update run ties to them by serial number.
 
 #include <QListWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
 #include <string_view>
 
 #include "firmware/BuildConstants.h"
+#include "platform/Device.h"
 #include "printer_link/PrinterLink.h"
 #include "ui/Form1.h"
+#include "workflow/DeviceChangeNotices.h"
 #include "workflow/EventDispatch.h"
 #include "workflow/PrinterMatch.h"
 #include "workflow/RecordText.h"
@@ -17,6 +20,7 @@
 namespace {
 
 const char16_t kFlashModeProductName[] = u"HP reflash";
+constexpr int kUnusablePrinterPollMs = 2000;
 
 QString fromRecordText(const char16_t (&text)[kTextLength])
 {
@@ -62,6 +66,7 @@ void Form1::App_EnumerateSupportedPrintersInIdleMode()
                 SupportedPrinterCheckedListBox->setUpdatesEnabled(true);
             }
         }
+        App_CheckUnusablePrinters();
         dispatchPendingEvents();
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
@@ -94,6 +99,30 @@ void Form1::App_EnumerateSupportedPrintersInFlashMode()
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
     }
+}
+
+void Form1::App_CheckUnusablePrinters()
+{
+    unusablePrinters = platform::deviceBus().unusablePrinters();
+    App_ShowHeldPrinterNotice();
+    // A program letting go of a printer, or access being granted, changes no device: nothing
+    // else would tell the window. Looking costs no open, so it may be done every few seconds.
+    if (!unusablePrinterPoll_) {
+        unusablePrinterPoll_ = new QTimer(this);
+        unusablePrinterPoll_->setInterval(kUnusablePrinterPollMs);
+        connect(unusablePrinterPoll_, &QTimer::timeout, this, [this] {
+            if (g_BlockUsbEnumeration != 0) {
+                unusablePrinterPoll_->stop();
+                return;
+            }
+            if (platform::deviceBus().unusablePrinters() != unusablePrinters)
+                postDeviceChangeNotice(this);
+        });
+    }
+    if (unusablePrinters.empty())
+        unusablePrinterPoll_->stop();
+    else if (!unusablePrinterPoll_->isActive())
+        unusablePrinterPoll_->start();
 }
 
 void Form1::App_ClearPrinterInfo(const QString& param_PrinterMode)

@@ -198,5 +198,21 @@ App schließen</translation>
         <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
         <translation>[BEISPIELABBILD - KEINE DRUCKER-FIRMWARE]</translation>
     </message>
+    <message id="StrRes_PrinterHeld">
+        <source>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</source>
+        <translation>Das Programm „%1“ verwendet einen angeschlossenen Drucker. Schließen Sie es für das Update; der Drucker erscheint dann in der Liste.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldUnknown">
+        <source>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</source>
+        <translation>Ein anderes Programm verwendet einen angeschlossenen Drucker. Schließen Sie es oder warten Sie das Ende des Druckauftrags ab; der Drucker erscheint dann in der Liste.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldIppOverUsb">
+        <source>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
+        <translation>Der IPP-over-USB-Dienst verwendet einen angeschlossenen Drucker. Beenden Sie ihn für das Update (sudo systemctl stop ipp-usb); der Drucker erscheint dann in der Liste.</translation>
+    </message>
+    <message id="StrRes_PrinterNoPermission">
+        <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
+        <translation>Dieser Benutzer darf einen angeschlossenen Drucker nicht öffnen. Installieren Sie das Paket des Programms (es gibt dem Benutzer am Computer Zugriff) und schließen Sie den Drucker erneut an.</translation>
+    </message>
 </context>
 </TS>

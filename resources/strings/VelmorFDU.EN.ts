@@ -197,5 +197,21 @@ Closing tool</translation>
         <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
         <translation>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</translation>
     </message>
+    <message id="StrRes_PrinterHeld">
+        <source>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</source>
+        <translation>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldUnknown">
+        <source>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</source>
+        <translation>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldIppOverUsb">
+        <source>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
+        <translation>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</translation>
+    </message>
+    <message id="StrRes_PrinterNoPermission">
+        <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
+        <translation>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</translation>
+    </message>
 </context>
 </TS>

@@ -199,5 +199,21 @@ Cerrando la aplicación</translation>
         <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
         <translation>[IMAGEN DE MUESTRA - NO ES UN FIRMWARE]</translation>
     </message>
+    <message id="StrRes_PrinterHeld">
+        <source>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</source>
+        <translation>El programa "%1" está usando una impresora conectada. Ciérrelo para la actualización; la impresora aparecerá entonces en la lista.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldUnknown">
+        <source>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</source>
+        <translation>Otro programa está usando una impresora conectada. Ciérrelo o espere a que termine su trabajo de impresión; la impresora aparecerá entonces en la lista.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldIppOverUsb">
+        <source>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
+        <translation>El servicio IPP over USB está usando una impresora conectada. Deténgalo para la actualización (sudo systemctl stop ipp-usb); la impresora aparecerá entonces en la lista.</translation>
+    </message>
+    <message id="StrRes_PrinterNoPermission">
+        <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
+        <translation>Este usuario no puede abrir una impresora conectada. Instale el paquete de la utilidad (da acceso al usuario del equipo) y vuelva a conectar la impresora.</translation>
+    </message>
 </context>
 </TS>

@@ -199,5 +199,21 @@ Fermeture de l'application</translation>
         <source>[SAMPLE IMAGE - NOT A PRINTER FIRMWARE]</source>
         <translation>[IMAGE D'EXEMPLE - PAS UN MICROLOGICIEL]</translation>
     </message>
+    <message id="StrRes_PrinterHeld">
+        <source>The program "%1" is using a connected printer. Close it for the update; the printer then appears in the list.</source>
+        <translation>Le programme «&#xa0;%1&#xa0;» utilise une imprimante connectée. Fermez-le pour la mise à jour&#xa0;; l'imprimante apparaîtra alors dans la liste.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldUnknown">
+        <source>Another program is using a connected printer. Close it or let its print job end; the printer then appears in the list.</source>
+        <translation>Un autre programme utilise une imprimante connectée. Fermez-le ou attendez la fin de son impression&#xa0;; l'imprimante apparaîtra alors dans la liste.</translation>
+    </message>
+    <message id="StrRes_PrinterHeldIppOverUsb">
+        <source>The IPP-over-USB service is using a connected printer. Stop it for the update (sudo systemctl stop ipp-usb); the printer then appears in the list.</source>
+        <translation>Le service IPP sur USB utilise une imprimante connectée. Arrêtez-le pour la mise à jour (sudo systemctl stop ipp-usb)&#xa0;; l'imprimante apparaîtra alors dans la liste.</translation>
+    </message>
+    <message id="StrRes_PrinterNoPermission">
+        <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
+        <translation>Cet utilisateur ne peut pas ouvrir une imprimante connectée. Installez le paquet de l'utilitaire (il donne l'accès à l'utilisateur de l'ordinateur), puis rebranchez l'imprimante.</translation>
+    </message>
 </context>
 </TS>

@@ -71,6 +71,24 @@ TEST_F(ScreenshotTest, MainWindowInEveryLanguageAndTheProgressPage)
     w.AppCloseButton->setEnabled(true);
 }
 
+TEST_F(ScreenshotTest, HeldPrinterNoticeInEveryLanguage)
+{
+    using Reason = platform::UnusablePrinter::Reason;
+    plugPrinter("CN21A4P0ZK");
+    Form1& w = makeWindow();
+    w.show();
+    // The longest the notice gets: two kinds of trouble at once.
+    w.unusablePrinters = {{Reason::HeldByProgram, "Printer", "", true}, {Reason::NoPermission, "Printer", "", false}};
+    for (int step = 0; step < 4; ++step) {
+        const int slot = w.gLanguageImageListIndex;
+        w.App_ShowHeldPrinterNotice();
+        EXPECT_FALSE(w.HeldPrinterLabel->isHidden());
+        save(w, QStringLiteral("main_held_%1").arg(QLatin1String(kLanguages[slot])));
+        expectFits(w.HeldPrinterLabel);
+        w.LangButton->click();
+    }
+}
+
 TEST_F(ScreenshotTest, DialogInBothModes)
 {
     Form1& w = makeWindow();

@@ -115,7 +115,7 @@ watch_nodes() {
 
 dump_logs() {
   local f
-  for f in "$VM_RESULTS"/printer-*.log "$VM_RESULTS"/nodes.log; do
+  for f in "$VM_RESULTS"/printer-*.log "$VM_RESULTS"/nodes.log "$VM_RESULTS"/drivers.log; do
     [ -f "$f" ] || continue
     echo "---- $(basename "$f")"
     cat "$f"
@@ -173,3 +173,85 @@ dump_driver() {
   echo "---- driver.log (tail)"
   tail -n 40 "$VM_RESULTS/driver.log" 2>/dev/null
 }
+
+# ---- printers without usblp: usbfs -------------------------------------------------------
+
+usb_device_of_serial() {  # the sysfs folder of the USB device with this serial number
+  local d
+  for d in /sys/bus/usb/devices/*; do
+    [ -f "$d/serial" ] || continue
+    [ "$(cat "$d/serial" 2>/dev/null)" = "$1" ] && { echo "$d"; return 0; }
+  done
+  return 1
+}
+
+usbfs_node_of_serial() {  # /dev/bus/usb/BBB/DDD of the device with this serial number
+  local d
+  d=$(usb_device_of_serial "$1") || return 1
+  printf '/dev/bus/usb/%03d/%03d\n' "$(cat "$d/busnum")" "$(cat "$d/devnum")"
+}
+
+driver_of_serial() {  # who holds the printer interface of that device: usblp, usbfs or nothing
+  local d
+  d=$(usb_device_of_serial "$1") || return 1
+  basename "$(readlink "$d/$(basename "$d"):1.0/driver" 2>/dev/null)" 2>/dev/null
+}
+
+driver_is() {  # driver_is SERIAL DRIVER
+  [ "$(driver_of_serial "$1")" = "$2" ]
+}
+
+# detach_when_flash SERIAL: as soon as usblp has taken the printer back in flash mode, another
+# program detaches it (as the print system's backend does) and leaves; then returns.
+detach_when_flash() {
+  local d
+  until d=$(usb_device_of_serial "$1") && [ "$(cat "$d/idProduct")" = a4a9 ] && driver_is "$1" usblp; do
+    sleep 0.05
+  done
+  "$bin/vm_usbfs_holder" detach "$(usbfs_node_of_serial "$1")" 0
+  note "detached usblp from $1 in flash mode"
+}
+
+# Every change of who holds each printer interface, to drivers.log, until killed.
+watch_drivers() {
+  local last="" now d
+  while :; do
+    now=""
+    for d in /sys/bus/usb/devices/*; do
+      [ -f "$d/serial" ] && [ -e "$d/$(basename "$d"):1.0" ] || continue
+      now+="$(cat "$d/serial"):$(cat "$d/idProduct"):$(basename "$(readlink "$d/$(basename "$d"):1.0/driver" 2>/dev/null)" 2>/dev/null) "
+    done
+    if [ "$now" != "$last" ]; then
+      note "drivers: ${now:-none}" >> "$VM_RESULTS/drivers.log"
+      last=$now
+    fi
+    sleep 0.05
+  done
+}
+
+drivers_logged() {  # drivers_logged REGEX: whether drivers.log ever showed it
+  grep -Eq "$1" "$VM_RESULTS/drivers.log"
+}
+
+updated_sequence="StrRes_StatusInIdleMode,StrRes_StatusSettingFlashMode,StrRes_StatusInFlashMode,StrRes_StatusSendingFhx,StrRes_StatusStoringAndUpdating,StrRes_StatusUpdateCompleted"
+
+check_printer_updated() {  # check_printer_updated INDEX: what the emulated printer received
+  local i=$1
+  check_eq "printer $i got both commands" "ds2.set 79744, 1;|udw.srec_download;" "$(report_value $i commands)"
+  check_eq "printer $i: no stray bytes in idle mode" 0 "$(report_value $i stray_bytes)"
+  check_eq "printer $i received the carried image whole" 1 "$(report_value $i image_ok)"
+  check_eq "printer $i: nothing after the image" 0 "$(report_value $i extra_bytes)"
+  check_eq "printer $i stored and switched off" off "$(report_value $i mode)"
+}
+
+# The time (ms, kernel log clock) of the first plug-in the kernel logged: it logs "new ... USB
+# device number N" as soon as it sees a device on a port.
+kernel_plug_ms() {
+  dmesg | sed -n 's/^\[ *\([0-9]*\)\.\([0-9]\{3\}\)[0-9]*\] usb [0-9.-]*: new .*USB device number .*/\1\2/p' | head -1
+}
+
+first_listed_ms() {  # the time (ms, same clock) at which the roster first listed an entry
+  sed -n 's/.*\] listed 0 at_ms=\([0-9]*\)$/\1/p' "$VM_RESULTS/driver.txt" | head -1
+}
+
+plug_to_listed_ms() { echo $(( $(first_listed_ms) - $(kernel_plug_ms) )); }

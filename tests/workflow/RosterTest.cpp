@@ -2,6 +2,7 @@
 
 #include "WorkflowFixture.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -134,4 +135,62 @@ TEST_F(WorkflowTest, RejectedPackageClosesTheWindowAfterTheRosterWasBuilt)
     EXPECT_FALSE(form->isVisible());
     EXPECT_GT(bus->openCount(printer), 0);
     EXPECT_TRUE(form->gFhxBuildNumStr.isEmpty());
+}
+
+TEST_F(WorkflowTest, APrinterThatCannotBeListedIsNamedUnderTheListWithWhatToDo)
+{
+    using Reason = platform::UnusablePrinter::Reason;
+    const struct {
+        const char* name;
+        std::vector<platform::UnusablePrinter> unusable;
+        const char* key;
+        QString holder;
+    } cases[] = {
+        {"a program the system names", {{Reason::HeldByProgram, "Printer", "usb", false}}, "StrRes_PrinterHeld", "usb"},
+        {"a program nobody names", {{Reason::HeldByProgram, "Printer", "", false}}, "StrRes_PrinterHeldUnknown", {}},
+        {"the IPP-over-USB service, twice",
+         {{Reason::HeldByProgram, "A", "", true}, {Reason::HeldByProgram, "B", "ipp-usb", true}},
+         "StrRes_PrinterHeldIppOverUsb", {}},
+        {"no permission", {{Reason::NoPermission, "Printer", "", false}}, "StrRes_PrinterNoPermission", {}},
+    };
+    plugPrinter("CN0001");
+    startWindow();
+    QLabel* notice = form->HeldPrinterLabel;
+    EXPECT_TRUE(notice->isHidden());
+    for (const auto& c : cases) {
+        reorderingBus->unusable = c.unusable;
+        notifyDeviceChange(3);
+        QString expected = text(c.key);
+        if (!c.holder.isEmpty())
+            expected = expected.arg(c.holder);
+        EXPECT_FALSE(expected.isEmpty()) << c.name;
+        EXPECT_FALSE(notice->isHidden()) << c.name;
+        EXPECT_EQ(notice->text(), expected) << c.name;  // one line, however many printers and notices
+    }
+    EXPECT_EQ(rosterEntries(), QStringList({entryFor("CN0001")}));
+    EXPECT_TRUE(messages.empty());  // said in the window, not in a dialog
+
+    // In the next language too.
+    const QString before = notice->text();
+    form->App_LangButton_Handler();
+    EXPECT_EQ(notice->text(), text("StrRes_PrinterNoPermission"));
+    EXPECT_NE(notice->text(), before);
+}
+
+TEST_F(WorkflowTest, APrinterLetGoByItsHolderIsListedWithoutAnyDeviceChange)
+{
+    reorderingBus->unusable = {{platform::UnusablePrinter::Reason::HeldByProgram, "Printer", "usb", false}};
+    startWindow();
+    ASSERT_FALSE(form->HeldPrinterLabel->isHidden());
+    EXPECT_TRUE(rosterEntries().isEmpty());
+
+    // The holder lets go: the printer becomes free, which changes no device.
+    reorderingBus->unusable.clear();
+    plugPrinter("CN0001");
+    QElapsedTimer waited;
+    waited.start();
+    while (!form->HeldPrinterLabel->isHidden() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(form->HeldPrinterLabel->isHidden());
+    EXPECT_EQ(rosterEntries(), QStringList({entryFor("CN0001")}));
 }

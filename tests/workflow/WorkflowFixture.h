@@ -48,6 +48,9 @@ public:
     std::function<void()> onEnumerate;
     // Runs before every open, on the thread that opens (a worker's, during the jobs).
     std::function<void(platform::OpenMode mode)> onOpen;
+    // Printers present but held by another program or closed to the user.
+    std::vector<platform::UnusablePrinter> unusable;
+    std::vector<platform::UnusablePrinter> unusablePrinters() override { return unusable; }
 
     std::vector<std::u16string> printerPaths() override;
     std::unique_ptr<platform::Device> open(std::u16string_view path, platform::OpenMode mode,

@@ -1,22 +1,28 @@
 // The real utility in the test guest, driven through its own widgets as a person would: the
-// window of `fdu` on the kernel printer driver and the kernel's uevents (no simulation), run
+// window of `fdu` on the kernel printer driver or usbfs and the kernel's uevents (no simulation), run
 // offscreen. It waits until the roster lists the expected printers, ticks entries with mouse
 // clicks, presses START, answers every dialog with its "OK" button, and at the end presses
 // CLOSE. It prints, one per line, what a person would have seen:
 //   roster <i> <entry text>
+//   listed <i> at_ms=<ms>                 each time the roster list gains an entry, as it happens,
+//                                         on the monotonic clock the kernel log's times use
 //   row <r> <status key> <text>           every change of a row's status, as it happens
 //   message type=<t> total=<n> updated=<n> key=<text key> text=<text>
 //   errorbox <caption>: <text>            the lower layers' stock error box
+//   notice <text key> <text>              the roster panel's notice about a printer it cannot
+//                                         list, each time it changes ("notice - " when it goes)
 //   final <r> serial=<sn> key=<status key>
 //   result total=<n> updated=<n> key=<key>
 // Row and message texts are named by their string-table keys, so the checks do not depend on
 // the language the brand starts in.
 //
 // Options: --printers N (entries to wait for), --tick 0,2 (default: all), --timeout S,
-// --handshake DIR (before START: create DIR/ready, then wait for DIR/go).
+// --handshake DIR (before START: create DIR/ready, then wait for DIR/go), --until-notice (no run:
+// wait for the notice about a printer that cannot be listed, then close the window).
 
 #include "platform/Device.h"
-#include "platform/usblp/UsblpBus.h"
+#include "platform/UdevMonitor.h"
+#include "platform/usbfs/UsbPrinterBus.h"
 #include "ui/Form1.h"
 #include "ui/UI_Message.h"
 #include "workflow/DeviceChangeNotices.h"
@@ -27,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,7 +42,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -44,6 +53,12 @@ QElapsedTimer sinceStart;
 void out(const QString& line) {
     std::printf("[%6lld ms] %s\n", sinceStart.elapsed(), line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+long long monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 QString oneLine(QString text) {
@@ -143,7 +158,40 @@ int drive(Form1& form, const QCommandLineParser& parser) {
     });
     answerer.start(100);
 
+    // The notice under the roster, each time it changes.
+    QString lastNotice;
+    QTimer noticeWatch;
+    QObject::connect(&noticeWatch, &QTimer::timeout, [&] {
+        QLabel* label = form.HeldPrinterLabel;
+        const QString now = !label->isHidden() ? label->property("textKey").toString() + QLatin1Char(' ') +
+                                                     oneLine(label->text())
+                                               : QString();
+        if (now == lastNotice)
+            return;
+        lastNotice = now;
+        out(QStringLiteral("notice ") + (now.isEmpty() ? QStringLiteral("-") : now));
+    });
+    noticeWatch.start(100);
+
+    if (parser.isSet("until-notice")) {
+        // Nothing to update: wait for the notice under the list, then close as a person would.
+        if (!waitUntil([&] { return !form.HeldPrinterLabel->isHidden(); }, 60000)) {
+            out(QStringLiteral("driver: no notice"));
+            return 4;
+        }
+        QTest::qWait(300);
+        out(QStringLiteral("roster_count=%1").arg(form.SupportedPrinterCheckedListBox->count()));
+        QTest::mouseClick(form.CloseButton, Qt::LeftButton);
+        return 0;
+    }
+
     QListWidget* roster = form.SupportedPrinterCheckedListBox;
+    QObject::connect(roster->model(), &QAbstractItemModel::rowsInserted, &form,
+                     [](const QModelIndex&, int first, int last) {
+                         for (int r = first; r <= last; ++r)
+                             out(QStringLiteral("listed %1 at_ms=%2").arg(r).arg(monotonicMs()));
+                     });
+    out(QStringLiteral("driver: watching the roster"));
     if (!waitUntil([&] { return roster->count() >= expected; }, 60000)) {
         out(QStringLiteral("driver: the roster lists %1 of %2 printers").arg(roster->count()).arg(expected));
         return 4;
@@ -222,22 +270,30 @@ int main(int argc, char** argv) {
         {"tick", "entries to tick, comma-separated (default: all)", "list"},
         {"timeout", "give up after this many seconds", "s", "400"},
         {"handshake", "before START: create DIR/ready, then wait for DIR/go", "dir"},
+        {"until-notice", "no run: wait for the notice about a printer that cannot be listed, then close"},
     });
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "fdu_vm_driver: %s\n", parser.errorText().toUtf8().constData());
         return 2;
     }
 
-    // As `fdu` itself: the kernel printer driver and the kernel's uevents, in the program's
-    // own main-window runner.
-    static platform::UsblpBus printers;
+    // As `fdu` itself: every printer interface (usblp or usbfs) and the kernel's uevents, in
+    // the program's own main-window runner.
+    static platform::UsbPrinterBus printers;
     platform::setDeviceBus(&printers);
     int outcome = 6;  // the window closed before the drive ended
     const int status = runMainWindow(argc, argv, [&](Form1& form) {
         auto* uevents = new UeventNotices(&form);
         std::string why;
-        if (!uevents->start(&why))
+        auto udev = std::make_shared<platform::UdevMonitor>();
+        if (platform::UdevMonitor::daemonRuns() && udev->open(&why)) {
+            uevents->startFrom(udev->fd(), [udev] { return udev->drain(); });
+            out(QStringLiteral("driver: device changes from udev"));
+        } else if (uevents->start(&why)) {
+            out(QStringLiteral("driver: device changes from the kernel"));
+        } else {
             out(QStringLiteral("driver: no uevents: ") + QString::fromStdString(why));
+        }
 
         auto* watchdog = new QTimer(&form);
         watchdog->setSingleShot(true);

@@ -2,7 +2,9 @@
 //   list              every printer the usblp bus enumerates, with its path and device ID
 //   send-image        our image transfer (the firmware library's copy to the device, carrying
 //                     the same image as `fdu`) to the first printer in flash mode; prints its
-//                     path and seconds, or the failure's message (exit status 1)
+//                     path and seconds, or the failure's message (exit status 1); `send-image
+//                     usbfs` goes through the bus of every printer interface, which talks
+//                     through usbfs to a printer no driver holds
 //   send-each         the same to every printer in flash mode, one after the other, as the
 //                     update run does; one line per printer with its result and times
 // FDU_VM_WRITE_STALL_LIMIT_MS (read here only, never by `fdu`) sets the device layer's stall
@@ -14,6 +16,7 @@
 #include "firmware/Transfer.h"
 #include "platform/Device.h"
 #include "platform/Text.h"
+#include "platform/usbfs/UsbPrinterBus.h"
 #include "platform/usblp/UsblpBus.h"
 
 #include <chrono>
@@ -64,7 +67,7 @@ int list(platform::UsblpBus& bus) {
 }
 
 // The first printer whose device ID names it "HP reflash", waiting up to timeout for one.
-std::u16string findFlashPrinter(platform::UsblpBus& bus, std::chrono::milliseconds timeout) {
+std::u16string findFlashPrinter(platform::DeviceBus& bus, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
         for (const auto& path : bus.printerPaths()) {
@@ -87,7 +90,7 @@ std::string serialOf(const std::string& id) {
 }
 
 // Every flash-mode printer gets the image in turn; a failure does not stop the next.
-int sendEach(platform::UsblpBus& bus) {
+int sendEach(platform::DeviceBus& bus) {
     if (findFlashPrinter(bus, std::chrono::seconds(15)).empty()) {
         std::fprintf(stderr, "vm_transfer_probe: no printer in flash mode\n");
         return 1;
@@ -112,7 +115,7 @@ int sendEach(platform::UsblpBus& bus) {
     return 0;
 }
 
-int sendImage(platform::UsblpBus& bus) {
+int sendImage(platform::DeviceBus& bus) {
     std::u16string path = findFlashPrinter(bus, 15s);
     if (path.empty()) {
         std::fprintf(stderr, "vm_transfer_probe: no printer in flash mode\n");
@@ -184,19 +187,21 @@ int main(int argc, char** argv) {
     if (const char* limit = std::getenv("FDU_VM_WRITE_STALL_LIMIT_MS"))
         stallLimitMs = static_cast<std::uint32_t>(std::strtoul(limit, nullptr, 10));
     platform::UsblpBus bus("/sys", "/dev", stallLimitMs);
-    platform::setDeviceBus(&bus);
+    platform::UsbPrinterBus everyPrinter;
     const std::string sub = argc > 1 ? argv[1] : "";
+    const bool usbfs = argc > 2 && std::strcmp(argv[2], "usbfs") == 0;
+    platform::setDeviceBus(usbfs ? static_cast<platform::DeviceBus*>(&everyPrinter) : &bus);
     int result = 2;
     if (sub == "list")
         result = list(bus);
     else if (sub == "send-image")
-        result = sendImage(bus);
+        result = sendImage(platform::deviceBus());
     else if (sub == "send-each")
         result = sendEach(bus);
     else if (sub == "stale-path")
         result = stalePath(bus);
     else
-        std::fprintf(stderr, "usage: vm_transfer_probe list | send-image | send-each | stale-path\n");
+        std::fprintf(stderr, "usage: vm_transfer_probe list | send-image [usbfs] | send-each | stale-path\n");
     platform::setDeviceBus(nullptr);
     return result;
 }
