@@ -115,6 +115,8 @@ public:
     void App_ChangeLanguage(std::int32_t param_LangIndex);
     void App_LangButton_Handler();
     void openStringTables();  // fills gLangResourceManager, one table per flag image
+    // Puts the current slot's flag on LangButton; a disabled button shows it paler, not greyed.
+    void showLanguageFlag();
 
     // ---- firmware/ ----
     bool App_IsCorrectFlashFile(QString& param_FWBuildStr);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ui/Branding.h"
+#include "ui/Design.h"
 #include "ui/Form1.h"
 #include "ui/Widgets.h"
 
@@ -49,11 +50,16 @@ void Form1::openStringTables()
     }
 }
 
+void Form1::showLanguageFlag()
+{
+    if (gLanguageImageListIndex >= 0 && gLanguageImageListIndex < LangImageList.Count())
+        LangButton->setIcon(design::iconPaleWhenDisabled(LangImageList.Images[gLanguageImageListIndex]));
+}
+
 void Form1::App_SelectDefaultLanguage()
 {
     gLanguageImageListIndex = branding::defaultLanguageSlot(branding::productName());
-    if (gLanguageImageListIndex < LangImageList.Count())
-        LangButton->setIcon(QIcon(LangImageList.Images[gLanguageImageListIndex]));
+    showLanguageFlag();
 }
 
 void Form1::App_LoadProductLogo()
@@ -95,8 +101,7 @@ void Form1::App_LangButton_Handler()
         gLanguageImageListIndex += 1;
         if (gLanguageImageListIndex >= LangImageList.Count())
             gLanguageImageListIndex = 0;
-        if (gLanguageImageListIndex < LangImageList.Count())
-            LangButton->setIcon(QIcon(LangImageList.Images[gLanguageImageListIndex]));
+        showLanguageFlag();
         QCoreApplication::processEvents();
         App_ChangeLanguage(gLanguageImageListIndex);
     } catch (const std::exception& error) {
