@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ui/BackgroundWorker.h"
+#include "ui/LauncherProgress.h"
 
 class QLabel;
 class QMouseEvent;
@@ -91,6 +92,8 @@ public:
     QString gFhxBuildNumStr;
     std::int32_t gUSBPnPDetected = 0;
     std::int32_t g_BlockUsbEnumeration = 0;
+    // The run's progress on the desktop's task bar or dock.
+    LauncherProgress launcherProgress;
 
     // ---- ui/: construction, window handling ----
     void InitializeComponent();
@@ -100,6 +103,11 @@ public:
     void APP_AppCloseButton_Handler(const QString& param_Action);
     // Pages are switched by the program alone: neither page container shows its tab strip.
     void hideTabStrips();
+
+    // ---- ui/: the run's progress on the desktop ----
+    // Row param_Row of step param_Step (1 to 3) is done; -1 for the row before the first.
+    void publishRunProgress(int param_Step, int param_Row, bool param_RowFailed);
+    void endRunProgress();
 
     // ---- ui/: messages ----
     // Shows the message dialog modally and returns when the user has pressed OK. May be called
@@ -115,6 +123,8 @@ public:
     void App_ChangeLanguage(std::int32_t param_LangIndex);
     void App_LangButton_Handler();
     void openStringTables();  // fills gLangResourceManager, one table per flag image
+    // Accessible names and descriptions of every control in the language of slot.
+    void applyAccessibleTexts(std::int32_t param_LangIndex);
     // Puts the current slot's flag on LangButton; a disabled button shows it paler, not greyed.
     void showLanguageFlag();
 

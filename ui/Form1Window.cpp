@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include "ui/Accessibility.h"
 #include "ui/Design.h"
 #include "ui/Form1.h"
 #include "ui/Layouts.h"
@@ -98,6 +99,7 @@ QListWidget* progressList(const char* name)
 void Form1::InitializeComponent()
 {
     setObjectName(QStringLiteral("Form1"));
+    installLabelAccessibility();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Orvantis-Velmor Firmware Download Utility"));
     setWindowIcon(QIcon(QStringLiteral(":/images/fdu.svg")));

@@ -89,6 +89,7 @@ void Form1::App_ChangeLanguage(std::int32_t param_LangIndex)
         PrinterSerialNumLabel->setText(text("StrRes_PrinterSerialNum"));
         FDUStatusLabel->setText(text("StrRes_Status"));
         AppCloseButton->setText(text("StrRes_Close"));
+        applyAccessibleTexts(param_LangIndex);
         QCoreApplication::processEvents();
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);

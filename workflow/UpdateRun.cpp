@@ -192,6 +192,7 @@ void Form1::App_StartButton_Handler()
             SupportedPrinterCheckedListBox->setEnabled(false);
             dispatchPendingEvents();
             MainTabControl->setCurrentWidget(ProgressTabPage);
+            publishRunProgress(1, -1, false);
 
             App_SetPrintersInFlashMode();
             pauseDispatchingEvents(kFlashModeSettleMs);
@@ -210,6 +211,7 @@ void Form1::App_StartButton_Handler()
         App_ShowUIMessage_Handler(1, QStringLiteral("Unexpected error during the update run"), 0, 0);
     }
 
+    endRunProgress();
     PrinterStatusButton->setEnabled(false);
     AppCloseButton->setEnabled(true);
     unsetCursor();
@@ -244,6 +246,7 @@ void Form1::App_SetPrintersInFlashMode()
             gFDUPrinterInfo.UpdateState[slot] = kStateFlashMode;
             setRowStatus(*this, row, lookUpText("StrRes_StatusInFlashMode"));
         }
+        publishRunProgress(1, row, gFDUPrinterInfo.UpdateState[slot] == kStateFailed);
         unhighlightRow(*this);
     }
 }
@@ -277,6 +280,7 @@ std::int32_t Form1::App_FlashFirmware()
                 gFDUPrinterInfo.UpdateState[slot] = kStateFailed;
                 setRowStatus(*this, row, lookUpText("StrRes_StatusPrinterNotConnected"));
             }
+            publishRunProgress(2, row, gFDUPrinterInfo.UpdateState[slot] == kStateFailed);
 
             unhighlightRow(*this);
             dispatchPendingEvents();
@@ -315,6 +319,7 @@ std::int32_t Form1::App_WaitForFlashUpdate()
                 gFDUPrinterInfo.UpdateState[slot] = kStateFailed;
                 setRowStatus(*this, row, lookUpText("StrRes_StatusPrinterNotFound"));
             }
+            publishRunProgress(3, row, gFDUPrinterInfo.UpdateState[slot] != kStateCompleted);
 
             unhighlightRow(*this);
             dispatchPendingEvents();
