@@ -80,13 +80,13 @@ QList<QPixmap> pictures(const QStringList& names, QSize designSize)
 QIcon iconPaleWhenDisabled(const QPixmap& picture)
 {
     QPixmap pale(picture.size());
+    pale.setDevicePixelRatio(picture.devicePixelRatio());
     pale.fill(Qt::transparent);
     {
         QPainter painter(&pale);
         painter.setOpacity(0.6);
         painter.drawPixmap(0, 0, picture);
     }
-    pale.setDevicePixelRatio(picture.devicePixelRatio());
     QIcon icon(picture);
     icon.addPixmap(pale, QIcon::Disabled);
     return icon;

@@ -68,6 +68,10 @@ QTabWidget* pageContainer(const char* name)
 {
     auto* tabs = named(new QTabWidget, name);
     tabs->setDocumentMode(true);
+    // The hidden tab strip would take the keyboard focus that Tab passes along, and keep it
+    // where nobody sees it.
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
     return tabs;
 }
 

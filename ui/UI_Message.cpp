@@ -59,6 +59,9 @@ UI_Message::UI_Message(QWidget* parent)
     MainTabControl = named(new QTabWidget, "MainTabControl");
     MainTabControl->setFont(design::font(11));
     MainTabControl->setDocumentMode(true);
+    // Its hidden tab strip must not take the keyboard focus from OK.
+    MainTabControl->setFocusPolicy(Qt::NoFocus);
+    MainTabControl->tabBar()->setFocusPolicy(Qt::NoFocus);
     // Hidden before the first layout too: the tab widget sizes its pages only when laid out,
     // and the load runs after that.
     MainTabControl->tabBar()->hide();
