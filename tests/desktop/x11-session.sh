@@ -124,8 +124,8 @@ for name in de es fr en; do
 done
 kill "$demo_pid"; wait "$demo_pid" 2>/dev/null || true
 
-# ---- One run per language, driven by keyboard: Tab reaches the list, Space ticks, Enter
-# presses START and OK. Each run ends with the result dialog over the window. ----
+# ---- One run per language, driven by keyboard: Space ticks, Tab goes on to START, Enter
+# presses START and then OK. Each run ends with the result dialog over the window. ----
 runs=("0 de no-switch" "1 es unplug-transfer" "2 fr never-stores" "3 en never-returns")
 for run in "${runs[@]}"; do
   read -r presses name scenario <<<"$run"
@@ -134,19 +134,35 @@ for run in "${runs[@]}"; do
   xdotool mousemove 0 0
   sleep 4  # the third printer arrives
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
-  xdotool key Tab space Down space Down space Tab Return
-  wait_until '"$probe" grab "$work/now.png" && [ -n "$(find_colour "$work/now.png" "$dialog_red")" ]' 120 ||
-    fail "$name/$scenario: no result dialog"
-  sleep 0.5
-  shot "result-$name-$scenario"
-  read -r dx dy dw dh <<<"$(find_colour "$shots/result-$name-$scenario.png" "$dialog_red")"
-  geometry
-  # Centred over the window, and on top of it.
-  mid=$((dx + dw / 2 - X - WIDTH / 2))
-  [ "${mid#-}" -le 3 ] || fail "$name: the dialog is not centred over the window ($dx vs $X)"
-  xdotool key Return
-  wait_until '"$probe" grab "$work/now.png" && [ -z "$(find_colour "$work/now.png" "$dialog_red")" ]' 10 ||
-    fail "$name: Enter did not close the dialog"
+  click 170 250  # the list's empty part below its entries: focus, no tick
+  xdotool key --delay 100 Home space Down space Down space Tab Return
+  # Messages during the run and the result at its end, each answered with Enter, until CLOSE
+  # is enabled (its text turns from grey to white).
+  dialogs=0
+  deadline=$((SECONDS + 180))
+  while :; do
+    [ $SECONDS -lt $deadline ] || fail "$name/$scenario: the run did not end"
+    "$probe" grab "$work/now.png"
+    if [ -n "$(find_colour "$work/now.png" "$dialog_red")" ]; then
+      sleep 0.5
+      dialogs=$((dialogs + 1))
+      shot "dialog-$name-$scenario-$dialogs"
+      read -r dx dy dw dh <<<"$(find_colour "$shots/dialog-$name-$scenario-$dialogs.png" "$dialog_red")"
+      geometry
+      # Centred over the window, and in front of it.
+      mid=$((dx + dw / 2 - X - WIDTH / 2))
+      [ "${mid#-}" -le 3 ] || fail "$name: the dialog is not centred over the window ($dx vs $X)"
+      xdotool key Return
+      wait_until '"$probe" grab "$work/now.png" && [ -z "$(find_colour "$work/now.png" "$dialog_red")" ]' 10 ||
+        fail "$name: Enter did not close the dialog"
+      continue
+    fi
+    geometry
+    "$probe" crop "$work/now.png" "$work/close.png" $((X + $(px 345))) $((Y + $(px 342))) $(px 558) $(px 45)
+    [ -n "$(find_colour "$work/close.png" "255 255 255")" ] && break
+    sleep 0.5
+  done
+  [ "$dialogs" -ge 1 ] || fail "$name/$scenario: no result dialog"
   xdotool mousemove 0 0
   sleep 0.5
   shot "finished-$name-$scenario"
