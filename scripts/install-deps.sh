@@ -12,6 +12,7 @@ packages=(
   fonts-open-sans fontconfig
   desktop-file-utils appstream dpkg-dev file
   xvfb xauth
+  openbox xdotool x11-utils weston qt6-wayland dbus-daemon dbus-bin
   "$@"
 )
 

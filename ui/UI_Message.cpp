@@ -75,7 +75,7 @@ UI_Message::UI_Message(QWidget* parent)
     design::setColours(UI_MessageLabel, Qt::white, Qt::black);
     UI_MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     UI_MessageLabel->setWordWrap(true);
-    UI_MessageLabel->setContentsMargins(px(QMargins(kTextInset, kTextInset, kTextInset, 0)));
+    message->setTextInsets(px(QMargins(kTextInset, kTextInset, kTextInset, 0)));
     messageLayout->addDocked(UI_MessageLabel, DockLayout::Top, 207);
 
     ResultTabPage = whitePage("ResultTabPage");

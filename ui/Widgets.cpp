@@ -17,7 +17,13 @@ ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {}
 
 QRect ElidingLabel::textArea() const
 {
-    return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin())).marginsRemoved(insets_);
+}
+
+void ElidingLabel::setTextInsets(QMargins insets)
+{
+    insets_ = insets;
+    update();
 }
 
 QStringList ElidingLabel::shownLines() const

@@ -29,12 +29,17 @@ public:
 
     // The lines as they are drawn at the label's present size.
     QStringList shownLines() const;
+    // Room kept free around the text, inside the label's own contents margins (which a
+    // polish on showing may reset).
+    void setTextInsets(QMargins insets);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QRect textArea() const;
+
+    QMargins insets_;
 };
 
 // A picture zoomed into the label: as large as fits, proportions kept, centred.
