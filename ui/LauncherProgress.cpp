@@ -37,6 +37,8 @@ void LauncherProgress::show(int done, int total, bool failed)
 
 void LauncherProgress::end()
 {
+    if (!shown_)
+        return;
     send({{QStringLiteral("progress-visible"), false}, {QStringLiteral("urgent"), urgent_}});
 }
 

@@ -26,7 +26,7 @@ public:
 
     // done of total steps; a failed row marks the entry urgent until the program ends.
     void show(int done, int total, bool failed);
-    // The run has ended: the bar goes, an urgent mark stays.
+    // The run has ended: the bar goes, an urgent mark stays. Nothing when nothing was shown.
     void end();
 
 private:

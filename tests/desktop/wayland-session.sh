@@ -49,29 +49,45 @@ shot start
 grep -q "create_buffer(.*, 0, $(px 907), $(px 416)," "$work/protocol.log" || fail "no buffer of the window's size"
 
 # ---- A drag on the product label is the compositor's move, by the pointer's travel ----
+# drag: press on the label, six moves of (20, -25), release.
+drag() {
+  # The pointer enters the window before the press (the compositor moves only a surface the
+  # press it names was on): move over the label until the window hears of it.
+  local entered
+  entered=$(grep -cE "wl_pointer@[0-9]+\.enter" "$work/protocol.log" || true)
+  xdotool mousemove $((fx + $(px 299))) $((fy + $(px 19)))
+  wait_until '[ "$(grep -cE "wl_pointer@[0-9]+\.enter" "$work/protocol.log")" -gt "$entered" ] || ! xdotool mousemove_relative -- 1 0 || ! xdotool mousemove_relative -- -1 0 || false' 10 ||
+    fail "the pointer never entered the window"
+  sleep 0.3
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6; do
+    sleep 0.05
+    xdotool mousemove_relative -- 20 -25
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+}
 x0=$fx; y0=$fy
-xdotool mousemove $((fx + $(px 299))) $((fy + $(px 19)))
-sleep 0.3
-# The pointer enters the window before the press: the compositor moves only a surface the press
-# it names was on.
-xdotool mousemove_relative -- 1 0
-sleep 0.5
-xdotool mousedown 1
-for step in 1 2 3 4 5 6; do
-  sleep 0.05
-  xdotool mousemove_relative -- 20 -25
-done
-sleep 0.3
-xdotool mouseup 1
-sleep 0.5
+drag
+# The nested compositor may miss the very first pointer entry of a session: one more try.
+if ! grep -q "xdg_toplevel@[0-9]*\.move(" "$work/protocol.log"; then
+  xdotool mousemove 1300 880
+  sleep 1
+  drag
+fi
 grep -q "xdg_toplevel@[0-9]*\.move(" "$work/protocol.log" ||
   fail "the drag did not ask the compositor to move: $(grep -E "wl_pointer@[0-9]+\.(enter|button)" "$work/protocol.log" | tail -4)"
 frame
-shot dragged
 [ "$fx" = $((x0 + 120)) ] && [ "$fy" = $((y0 - 150)) ] || fail "dragged by (120, -150) from $x0,$y0 to $fx,$fy"
+shot dragged
 
 # ---- START with nothing ticked: the message comes up in front of the window and takes OK ----
-xdotool mousemove $((fx + $(px 624))) $((fy + $(px 364))) click 1
+xdotool mousemove $((fx + $(px 623))) $((fy + $(px 364)))
+sleep 0.3
+xdotool mousemove_relative -- 1 0
+sleep 0.5
+xdotool click 1
 wait_until '"$probe" grab "$work/now.png" && [ -n "$(find_colour "$work/now.png" "$dialog_red")" ]' 10 ||
   fail "no message dialog"
 sleep 0.5
@@ -79,7 +95,11 @@ shot dialog
 read -r dx dy dw dh <<<"$(find_colour "$shots/dialog.png" "$dialog_red")"
 [ "$dw" -ge $(($(px 456) - 8)) ] || fail "the dialog's caption is covered: ${dw} wide"
 # OK: the dialog's bottom strip, below its caption by the dialog's height.
-xdotool mousemove $((dx + dw / 2)) $((dy + $(px 263))) click 1
+xdotool mousemove $((dx + dw / 2 - 1)) $((dy + $(px 263)))
+sleep 0.3
+xdotool mousemove_relative -- 1 0
+sleep 0.5
+xdotool click 1
 wait_until '"$probe" grab "$work/now.png" && [ -z "$(find_colour "$work/now.png" "$dialog_red")" ]' 10 ||
   fail "OK did not close the dialog"
 xdotool mousemove 1300 880
@@ -88,7 +108,12 @@ shot after-ok
 
 # ---- The caption's close button ends the program ----
 frame
-xdotool mousemove $((fx + $(px 885))) $((fy + $(px 19))) click 1
+# Into the window first, then the click, as a hand would.
+xdotool mousemove $((fx + $(px 884))) $((fy + $(px 19)))
+sleep 0.3
+xdotool mousemove_relative -- 1 0
+sleep 0.5
+xdotool click 1
 wait_until '! kill -0 "$demo_pid" 2>/dev/null' 10 || fail "the close button did not end the program"
 wait "$demo_pid" || fail "the program ended with status $?"
 echo "wayland session: passed; screenshots in $shots"
