@@ -36,7 +36,9 @@ frame() {
   read -r fx fy fw fh <<<"$(find_colour "$work/now.png" "$frame_blue")"
 }
 
-xdotool mousemove 1300 880
+# The pointer waits outside weston's output (1400 x 900 of the 1600 x 1000 screen): wherever
+# the compositor places the window, the pointer enters it only when the test moves it there.
+xdotool mousemove 1550 950
 WAYLAND_DISPLAY=wayland-fdu QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$demo" >"$work/demo.log" 2>"$work/protocol.log" &
 demo_pid=$!
 pids+=($demo_pid)
@@ -72,7 +74,7 @@ x0=$fx; y0=$fy
 drag
 # The nested compositor may miss the very first pointer entry of a session: one more try.
 if ! grep -q "xdg_toplevel@[0-9]*\.move(" "$work/protocol.log"; then
-  xdotool mousemove 1300 880
+  xdotool mousemove 1550 950
   sleep 1
   drag
 fi
@@ -102,7 +104,7 @@ sleep 0.5
 xdotool click 1
 wait_until '"$probe" grab "$work/now.png" && [ -z "$(find_colour "$work/now.png" "$dialog_red")" ]' 10 ||
   fail "OK did not close the dialog"
-xdotool mousemove 1300 880
+xdotool mousemove 1550 950
 sleep 0.5
 shot after-ok
 
