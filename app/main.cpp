@@ -13,12 +13,20 @@
 #include "ui/Form1.h"
 #include "workflow/DeviceChangeNotices.h"
 
+namespace {
+char programName[] = "fdu";
+}  // namespace
+
 int main(int argc, char** argv)
 {
     static platform::UsbPrinterBus printers;
     platform::setDeviceBus(&printers);
 
-    return runMainWindow(argc, argv, [](Form1& window) {
+    // The program takes no arguments, Qt's own included: -reverse, -style or -stylesheet
+    // would mirror or restyle the window. Qt sees the program's name alone.
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
+    return runMainWindow(qtArgc, qtArgv, [](Form1& window) {
         auto* uevents = new UeventNotices(&window);
         std::string why;
         // Where udev runs, its events come after its rules, which give the user access to a

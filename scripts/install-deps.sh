@@ -12,7 +12,8 @@ packages=(
   clang libclang-rt-dev
   fonts-open-sans fontconfig
   desktop-file-utils appstream dpkg-dev file
-  xvfb xauth xdotool
+  xvfb xauth
+  openbox xdotool x11-utils weston qt6-wayland dbus-bin
   "$@"
 )
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test: the suite as built (the real-kernel tests
-# in a virtual machine included), the suite again under AddressSanitizer and
+# in a virtual machine and the desktop sessions included), the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the workflow tests under ThreadSanitizer, and a bounded fuzz run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -32,7 +32,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if build build-asan -DFDU_SANITIZE=ON; then
-  suite "tests under AddressSanitizer and UndefinedBehaviorSanitizer" build-asan -LE "vm|package"
+  # The desktop sessions drive the demo's window through a window manager and a compositor;
+  # their timing is the desktop's, not the sanitizers'.
+  suite "tests under AddressSanitizer and UndefinedBehaviorSanitizer" build-asan -LE "vm|package|desktop"
 else
   failed+=("sanitizer build")
 fi

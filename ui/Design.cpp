@@ -77,6 +77,21 @@ QList<QPixmap> pictures(const QStringList& names, QSize designSize)
     return result;
 }
 
+QIcon iconPaleWhenDisabled(const QPixmap& picture)
+{
+    QPixmap pale(picture.size());
+    pale.setDevicePixelRatio(picture.devicePixelRatio());
+    pale.fill(Qt::transparent);
+    {
+        QPainter painter(&pale);
+        painter.setOpacity(0.6);
+        painter.drawPixmap(0, 0, picture);
+    }
+    QIcon icon(picture);
+    icon.addPixmap(pale, QIcon::Disabled);
+    return icon;
+}
+
 QSize zoomed(QSize source, QSize box)
 {
     if (source.isEmpty())

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QList>
 #include <QMargins>
 #include <QPixmap>
@@ -36,6 +37,10 @@ QFont font(double points, Face face = Face::Regular, bool bold = false, bool ita
 QPixmap picture(const QString& resourcePath, QSize designSize);
 // picture() of each ":/images/<name>.svg", in the order given.
 QList<QPixmap> pictures(const QStringList& names, QSize designSize);
+
+// An icon whose disabled look is the picture itself, paler: the toolkit's own greys a picture
+// out into stripes, and a flag must stay recognisable while its button is disabled.
+QIcon iconPaleWhenDisabled(const QPixmap& picture);
 
 // The largest size of source's proportions that fits into box (a zoomed picture).
 QSize zoomed(QSize source, QSize box);

@@ -21,6 +21,7 @@
 
 #include "platform/Device.h"
 #include "ui/BackgroundWorker.h"
+#include "ui/LauncherProgress.h"
 
 class QLabel;
 class QMouseEvent;
@@ -96,6 +97,8 @@ public:
     std::int32_t g_BlockUsbEnumeration = 0;
     // Printers present but held by another program or closed to this user, as last looked at.
     std::vector<platform::UnusablePrinter> unusablePrinters;
+    // The run's progress on the desktop's task bar or dock.
+    LauncherProgress launcherProgress;
 
     // ---- ui/: construction, window handling ----
     void InitializeComponent();
@@ -105,6 +108,11 @@ public:
     void APP_AppCloseButton_Handler(const QString& param_Action);
     // Pages are switched by the program alone: neither page container shows its tab strip.
     void hideTabStrips();
+
+    // ---- ui/: the run's progress on the desktop ----
+    // Row param_Row of step param_Step (1 to 3) is done; -1 for the row before the first.
+    void publishRunProgress(int param_Step, int param_Row, bool param_RowFailed);
+    void endRunProgress();
 
     // ---- ui/: messages ----
     // Shows the message dialog modally and returns when the user has pressed OK. May be called
@@ -122,6 +130,10 @@ public:
     void openStringTables();  // fills gLangResourceManager, one table per flag image
     // Shows unusablePrinters in HeldPrinterLabel in the current language, or hides it.
     void App_ShowHeldPrinterNotice();
+    // Accessible names and descriptions of every control in the language of slot.
+    void applyAccessibleTexts(std::int32_t param_LangIndex);
+    // Puts the current slot's flag on LangButton; a disabled button shows it paler, not greyed.
+    void showLanguageFlag();
 
     // ---- firmware/ ----
     bool App_IsCorrectFlashFile(QString& param_FWBuildStr);

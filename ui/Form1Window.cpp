@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include "ui/Accessibility.h"
 #include "ui/Design.h"
 #include "ui/Form1.h"
 #include "ui/Layouts.h"
@@ -28,6 +29,10 @@ const QColor kOrchid(218, 112, 214);
 const QColor kMediumTurquoise(72, 209, 204);
 
 constexpr int kCellMargin = 3;
+// Texts keep this distance (design pixels) from the edges of their labels; headers whose
+// text stands at the top keep a little room above it too.
+constexpr int kTextInset = 12;
+constexpr int kHeaderTopInset = 4;
 
 // The printer of the activity sign moves on every 120 ms.
 constexpr int kPrinterFrameMs = 120;
@@ -38,6 +43,7 @@ QLabel* headerLabel(const char* name, Qt::Alignment alignment)
     design::setColours(label, design::kDarkBlue, Qt::white);
     label->setFont(design::font(10, design::Face::Regular, true, true));
     label->setAlignment(alignment);
+    label->setContentsMargins(px(kTextInset), (alignment & Qt::AlignTop) ? px(kHeaderTopInset) : 0, px(kTextInset), 0);
     return label;
 }
 
@@ -62,6 +68,10 @@ QTabWidget* pageContainer(const char* name)
 {
     auto* tabs = named(new QTabWidget, name);
     tabs->setDocumentMode(true);
+    // The hidden tab strip would take the keyboard focus that Tab passes along, and keep it
+    // where nobody sees it.
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
     return tabs;
 }
 
@@ -81,7 +91,10 @@ QListWidget* progressList(const char* name)
     design::setColours(list, standard.color(QPalette::Base), standard.color(QPalette::Text));
     list->setItemDelegate(new FixedRowHeightDelegate(px(30), list));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setUniformItemSizes(true);
+    // Every line counts for the width the list scrolls across, not the first one alone: a
+    // status further down (a failure in German, say) may be the widest.
+    list->setUniformItemSizes(false);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     return list;
 }
 
@@ -90,6 +103,7 @@ QListWidget* progressList(const char* name)
 void Form1::InitializeComponent()
 {
     setObjectName(QStringLiteral("Form1"));
+    installLabelAccessibility();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Orvantis-Velmor Firmware Download Utility"));
     setWindowIcon(QIcon(QStringLiteral(":/images/fdu.svg")));
@@ -234,9 +248,12 @@ void Form1::InitializeComponent()
     InstructionsLabel->setFont(design::font(11));
     InstructionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     InstructionsLabel->setWordWrap(true);
+    InstructionsLabel->setContentsMargins(px(QMargins(kTextInset, 0, kTextInset, 0)));
     panel9Layout->addDocked(InstructionsLabel, DockLayout::Top, 391);
 
     StartButton = bigButton("StartButton");
+    // Enter presses START when it has the keyboard focus, as Space does.
+    StartButton->setAutoDefault(true);
     panel9Layout->addDocked(StartButton, DockLayout::Bottom, 67);
 
     // The page and its lists in the toolkit's own colours, not the caption grey around them.
@@ -259,6 +276,7 @@ void Form1::InitializeComponent()
     progressTable->addCell(FDUStatusLabel, 0, 1, kCellMargin);
     progressTable->addCell(FDUPrinterListBox, 1, 0, kCellMargin);
     progressTable->addCell(FDUStatusListBox, 1, 1, kCellMargin);
+    new LevelListBottoms(FDUPrinterListBox, FDUStatusListBox);
 
     AppCloseButton = bigButton("AppCloseButton");
     AppCloseButton->setEnabled(false);

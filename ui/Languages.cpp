@@ -15,6 +15,7 @@
 
 #include "firmware/BuildConstants.h"
 #include "ui/Branding.h"
+#include "ui/Design.h"
 #include "ui/Form1.h"
 #include "ui/Widgets.h"
 
@@ -51,11 +52,16 @@ void Form1::openStringTables()
     }
 }
 
+void Form1::showLanguageFlag()
+{
+    if (gLanguageImageListIndex >= 0 && gLanguageImageListIndex < LangImageList.Count())
+        LangButton->setIcon(design::iconPaleWhenDisabled(LangImageList.Images[gLanguageImageListIndex]));
+}
+
 void Form1::App_SelectDefaultLanguage()
 {
     gLanguageImageListIndex = branding::defaultLanguageSlot(branding::productName());
-    if (gLanguageImageListIndex < LangImageList.Count())
-        LangButton->setIcon(QIcon(LangImageList.Images[gLanguageImageListIndex]));
+    showLanguageFlag();
 }
 
 void Form1::App_LoadProductLogo()
@@ -91,6 +97,7 @@ void Form1::App_ChangeLanguage(std::int32_t param_LangIndex)
         FDUStatusLabel->setText(text("StrRes_Status"));
         AppCloseButton->setText(text("StrRes_Close"));
         App_ShowHeldPrinterNotice();
+        applyAccessibleTexts(param_LangIndex);
         QCoreApplication::processEvents();
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(1, QString::fromUtf8(error.what()), 0, 0);
@@ -103,8 +110,7 @@ void Form1::App_LangButton_Handler()
         gLanguageImageListIndex += 1;
         if (gLanguageImageListIndex >= LangImageList.Count())
             gLanguageImageListIndex = 0;
-        if (gLanguageImageListIndex < LangImageList.Count())
-            LangButton->setIcon(QIcon(LangImageList.Images[gLanguageImageListIndex]));
+        showLanguageFlag();
         QCoreApplication::processEvents();
         App_ChangeLanguage(gLanguageImageListIndex);
     } catch (const std::exception& error) {

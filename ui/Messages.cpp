@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/ErrorBox.h"
+#include "ui/Accessibility.h"
 #include "ui/Branding.h"
 #include "ui/Form1.h"
 #include "ui/UI_Message.h"
@@ -87,6 +88,8 @@ void showUIMessage(QWidget* opener, const UI_MessageInfo& info)
             if (!dialog)
                 throw std::runtime_error("The message dialog could not be created");
             dialog->UI_IFCSetInfo(info);
+            if (auto* form = qobject_cast<Form1*>(opener))
+                applyMessageAccessibleTexts(*dialog, [form](const char* key) { return form->lookUpText(key); });
             placeOver(dialog.get(), opener);
             dialog->exec();
         } catch (const std::exception& error) {

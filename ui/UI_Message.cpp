@@ -15,6 +15,8 @@ using design::px;
 namespace {
 
 const QColor kFirebrick(178, 34, 34);
+// The body texts keep this distance (design pixels) from the page's edges.
+constexpr int kTextInset = 12;
 
 QWidget* whitePage(const char* name)
 {
@@ -48,14 +50,18 @@ UI_Message::UI_Message(QWidget* parent)
     UI_OkButton->setStyleSheet(
         design::flatButtonStyle(design::kDarkBlue, design::kDarkBlueHover, design::kDarkBlue, Qt::white, 1));
     UI_OkButton->setFont(design::font(10, design::Face::Regular, true));
-    // No accept key either: Enter does nothing unless OK has the focus.
-    UI_OkButton->setAutoDefault(false);
+    // No accept key: Enter presses OK only while OK has the keyboard focus (it is the one
+    // control that takes it), never as the dialog's default.
+    UI_OkButton->setAutoDefault(true);
     UI_OkButton->setDefault(false);
     frame->addDocked(UI_OkButton, DockLayout::Bottom, 54);
 
     MainTabControl = named(new QTabWidget, "MainTabControl");
     MainTabControl->setFont(design::font(11));
     MainTabControl->setDocumentMode(true);
+    // Its hidden tab strip must not take the keyboard focus from OK.
+    MainTabControl->setFocusPolicy(Qt::NoFocus);
+    MainTabControl->tabBar()->setFocusPolicy(Qt::NoFocus);
     // Hidden before the first layout too: the tab widget sizes its pages only when laid out,
     // and the load runs after that.
     MainTabControl->tabBar()->hide();
@@ -69,6 +75,7 @@ UI_Message::UI_Message(QWidget* parent)
     design::setColours(UI_MessageLabel, Qt::white, Qt::black);
     UI_MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     UI_MessageLabel->setWordWrap(true);
+    message->setTextInsets(px(QMargins(kTextInset, kTextInset, kTextInset, 0)));
     messageLayout->addDocked(UI_MessageLabel, DockLayout::Top, 207);
 
     ResultTabPage = whitePage("ResultTabPage");
@@ -78,6 +85,7 @@ UI_Message::UI_Message(QWidget* parent)
     design::setColours(UI_ResultLabel, Qt::white, Qt::black);
     UI_ResultLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     UI_ResultLabel->setWordWrap(true);
+    UI_ResultLabel->setContentsMargins(px(QMargins(kTextInset, kTextInset, kTextInset, 0)));
     resultLayout->addDocked(UI_ResultLabel, DockLayout::Top, 177);
 
     UI_UpdatedPanel = whitePage("UI_UpdatedPanel");

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -15,7 +17,13 @@ ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {}
 
 QRect ElidingLabel::textArea() const
 {
-    return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin())).marginsRemoved(insets_);
+}
+
+void ElidingLabel::setTextInsets(QMargins insets)
+{
+    insets_ = insets;
+    update();
 }
 
 QStringList ElidingLabel::shownLines() const
@@ -146,6 +154,50 @@ bool CheckOnClickDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     }
 }
 
+QColor CheckOnClickDelegate::boxInk(bool enabled)
+{
+    return enabled ? QColor(20, 40, 80) : QColor(90, 90, 90);
+}
+
+QColor CheckOnClickDelegate::boxFill(bool enabled)
+{
+    return enabled ? QColor(Qt::white) : QColor(240, 240, 240);
+}
+
+void CheckOnClickDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator))
+        return;
+    const QWidget* view = opt.widget;
+    QStyle* style = view != nullptr ? view->style() : nullptr;
+    if (style == nullptr)
+        return;
+    // Drawn over the style's box, in the same place, so that text and click area stay put.
+    const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view).adjusted(0, 0, -1, -1);
+    const bool enabled = opt.state & QStyle::State_Enabled;
+    const qreal pen = std::max<qreal>(1.5, box.width() / 8.0);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(boxInk(enabled), pen));
+    painter->setBrush(boxFill(enabled));
+    painter->drawRect(QRectF(box).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
+    if (opt.checkState == Qt::Checked) {
+        const QRectF r = QRectF(box).adjusted(box.width() * 0.2, box.height() * 0.2, -box.width() * 0.2,
+                                              -box.height() * 0.2);
+        QPen tick(boxInk(enabled), pen * 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->setPen(tick);
+        painter->setBrush(Qt::NoBrush);
+        const QPointF points[] = {{r.left(), r.top() + r.height() * 0.55},
+                                  {r.left() + r.width() * 0.4, r.bottom()},
+                                  {r.right(), r.top()}};
+        painter->drawPolyline(points, 3);
+    }
+    painter->restore();
+}
+
 FixedRowHeightDelegate::FixedRowHeightDelegate(int rowHeight, QObject* parent)
     : QStyledItemDelegate(parent), rowHeight_(rowHeight)
 {
@@ -156,6 +208,30 @@ QSize FixedRowHeightDelegate::sizeHint(const QStyleOptionViewItem& option, const
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(rowHeight_);
     return size;
+}
+
+void FixedRowHeightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt(option);
+    opt.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, opt, index);
+}
+
+LevelListBottoms::LevelListBottoms(QListWidget* left, QListWidget* right)
+    : QObject(left), left_(left), right_(right)
+{
+    for (QListWidget* list : {left, right})
+        connect(list->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { level(); });
+}
+
+void LevelListBottoms::level()
+{
+    // A bar's range tells whether its list's lines are wider than the list, whether the bar is
+    // shown or not; showing a bar changes a list's height only, never that range.
+    const bool needed = left_->horizontalScrollBar()->maximum() > 0 || right_->horizontalScrollBar()->maximum() > 0;
+    for (QListWidget* list : {left_, right_})
+        list->setHorizontalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
 }
 
 ButtonAnimation::ButtonAnimation(QPushButton* button, QList<QPixmap> frames, int frameMs)

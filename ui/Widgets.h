@@ -29,12 +29,17 @@ public:
 
     // The lines as they are drawn at the label's present size.
     QStringList shownLines() const;
+    // Room kept free around the text, inside the label's own contents margins (which a
+    // polish on showing may reset).
+    void setTextInsets(QMargins insets);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QRect textArea() const;
+
+    QMargins insets_;
 };
 
 // A picture zoomed into the label: as large as fits, proportions kept, centred.
@@ -52,26 +57,50 @@ private:
     QPixmap picture_;
 };
 
-// Makes one click anywhere on an entry of a list with tick boxes toggle its tick.
+// Makes one click anywhere on an entry of a list with tick boxes toggle its tick, and draws the
+// tick boxes dark on white: the style's own grey box all but vanishes on a light grey list.
 class CheckOnClickDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Border and tick, and the inside of the box, in an enabled and in a disabled list.
+    static QColor boxInk(bool enabled);
+    static QColor boxFill(bool enabled);
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 };
 
-// Every row of a list has the same height (device-independent pixels).
+// Every row of a list has the same height (device-independent pixels). The current row shows
+// no focus frame: the progress lists are read, not worked in, and a frame left on a row after
+// the run looks like a choice.
 class FixedRowHeightDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     FixedRowHeightDelegate(int rowHeight, QObject* parent);
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     int rowHeight_;
+};
+
+// Two lists side by side whose line i belongs together: when either needs its horizontal scroll
+// bar, both show one, so that their last lines stay level.
+class LevelListBottoms : public QObject {
+    Q_OBJECT
+public:
+    LevelListBottoms(QListWidget* left, QListWidget* right);
+
+private:
+    void level();
+
+    QListWidget* left_;
+    QListWidget* right_;
 };
 
 // Steps a button's picture through its frames while the button is enabled; a disabled button

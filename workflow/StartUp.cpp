@@ -1,6 +1,5 @@
 // The start-up sequence: runs from the window's load event, before the window is first shown.
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -38,8 +37,7 @@ void Form1::App_Form1Load_Handler()
 
         App_LoadProductLogo();
         App_SelectDefaultLanguage();
-        if (gLanguageImageListIndex >= 0 && gLanguageImageListIndex < LangImageList.Count())
-            LangButton->setIcon(QIcon(LangImageList.Images[gLanguageImageListIndex]));
+        showLanguageFlag();
         openStringTables();
         App_ChangeLanguage(gLanguageImageListIndex);
         dispatchPendingEvents();

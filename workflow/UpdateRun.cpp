@@ -262,6 +262,7 @@ void Form1::App_StartButton_Handler()
             SupportedPrinterCheckedListBox->setEnabled(false);
             dispatchPendingEvents();
             MainTabControl->setCurrentWidget(ProgressTabPage);
+            publishRunProgress(1, -1, false);
 
             App_SetPrintersInFlashMode();
             std::int32_t sent = 0;
@@ -287,6 +288,7 @@ void Form1::App_StartButton_Handler()
         App_ShowUIMessage_Handler(1, QStringLiteral("Unexpected error during the update run"), 0, 0);
     }
 
+    endRunProgress();
     PrinterStatusButton->setEnabled(false);
     AppCloseButton->setEnabled(true);
     unsetCursor();
@@ -327,6 +329,7 @@ void Form1::App_SetPrintersInFlashMode()
             gFDUPrinterInfo.UpdateState[slot] = kStateFlashMode;
             setRowStatus(*this, row, lookUpText("StrRes_StatusInFlashMode"));
         }
+        publishRunProgress(1, row, gFDUPrinterInfo.UpdateState[slot] == kStateFailed);
         unhighlightRow(*this);
     }
 }
@@ -364,6 +367,7 @@ std::int32_t Form1::App_FlashFirmware()
                 gFDUPrinterInfo.UpdateState[slot] = kStateFailed;
                 setRowStatus(*this, row, lookUpText("StrRes_StatusPrinterNotConnected"));
             }
+            publishRunProgress(2, row, gFDUPrinterInfo.UpdateState[slot] == kStateFailed);
 
             unhighlightRow(*this);
             dispatchPendingEvents();
@@ -408,6 +412,7 @@ std::int32_t Form1::App_WaitForFlashUpdate()
                 gFDUPrinterInfo.UpdateState[slot] = kStateFailed;
                 setRowStatus(*this, row, lookUpText("StrRes_StatusPrinterNotFound"));
             }
+            publishRunProgress(3, row, gFDUPrinterInfo.UpdateState[slot] != kStateCompleted);
 
             unhighlightRow(*this);
             dispatchPendingEvents();

@@ -24,6 +24,7 @@ constexpr std::uint32_t kThirdPrinterAfterWallMs = 4000;
 constexpr int kSupportedPrinters = 3;
 // How often the simulated bus is asked whether printers came or went.
 constexpr int kPollMs = 100;
+char programName[] = "fdu-demo";
 
 }  // namespace
 
@@ -59,7 +60,11 @@ int main(int argc, char** argv)
     // What is on the bus now is the starting point; later changes become notices.
     bus.pollChanges();
 
-    return runMainWindow(argc, argv, [autorun](Form1& window) {
+    // Arguments are ignored, Qt's own included (-reverse, -style, -stylesheet would mirror or
+    // restyle the window): Qt sees the program's name alone.
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
+    return runMainWindow(qtArgc, qtArgv, [autorun](Form1& window) {
         auto* notices = new PolledNotices(&window, [] { return bus.pollChanges(); }, kPollMs);
         notices->start();
         if (autorun) {

@@ -214,5 +214,110 @@ App schließen</translation>
         <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
         <translation>Dieser Benutzer darf einen angeschlossenen Drucker nicht öffnen. Installieren Sie das Paket des Programms (es gibt dem Benutzer am Computer Zugriff) und schließen Sie den Drucker erneut an.</translation>
     </message>
+    <!-- Accessible names and descriptions, read out by screen readers -->
+    <message id="StrRes_Access_Language">
+        <source>Language: English</source>
+        <translation>Sprache: Deutsch</translation>
+    </message>
+    <message id="StrRes_Access_LanguageDescription">
+        <source>Switches to the next language</source>
+        <translation>Wechselt zur nächsten Sprache</translation>
+    </message>
+    <message id="StrRes_Access_Minimize">
+        <source>Minimise</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message id="StrRes_Access_MinimizeDescription">
+        <source>Minimises the window</source>
+        <translation>Minimiert das Fenster</translation>
+    </message>
+    <message id="StrRes_Access_CloseWindow">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="StrRes_Access_CloseWindowDescription">
+        <source>Closes the utility</source>
+        <translation>Schließt das Programm</translation>
+    </message>
+    <message id="StrRes_Access_Logo">
+        <source>Brand logo</source>
+        <translation>Markenlogo</translation>
+    </message>
+    <message id="StrRes_Access_LogoDescription">
+        <source>Maker of the printers</source>
+        <translation>Hersteller der Drucker</translation>
+    </message>
+    <message id="StrRes_Access_ProductNameDescription">
+        <source>Product and firmware build. Drag it to move the window.</source>
+        <translation>Produkt und Firmware-Build. Ziehen, um das Fenster zu verschieben.</translation>
+    </message>
+    <message id="StrRes_Access_HeadingDescription">
+        <source>Heading</source>
+        <translation>Überschrift</translation>
+    </message>
+    <message id="StrRes_Access_PrinterListDescription">
+        <source>Connected printers of this product. Space ticks the current printer for the update.</source>
+        <translation>Angeschlossene Drucker dieses Produkts. Die Leertaste wählt den aktuellen Drucker für das Update aus.</translation>
+    </message>
+    <message id="StrRes_Access_Warning">
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message id="StrRes_Access_WarningDescription">
+        <source>Read before starting the update</source>
+        <translation>Vor dem Start des Updates lesen</translation>
+    </message>
+    <message id="StrRes_Access_InstructionsDescription">
+        <source>Steps before the update</source>
+        <translation>Schritte vor dem Update</translation>
+    </message>
+    <message id="StrRes_Access_StartDescription">
+        <source>Starts the firmware update of the ticked printers</source>
+        <translation>Startet das Firmware-Update der ausgewählten Drucker</translation>
+    </message>
+    <message id="StrRes_Access_SerialListDescription">
+        <source>Serial number of each printer in the update</source>
+        <translation>Seriennummer jedes Druckers im Update</translation>
+    </message>
+    <message id="StrRes_Access_StatusListDescription">
+        <source>Status of each printer, in the order of the serial numbers</source>
+        <translation>Status jedes Druckers, in der Reihenfolge der Seriennummern</translation>
+    </message>
+    <message id="StrRes_Access_Step">
+        <source>Processing step</source>
+        <translation>Bearbeitungsschritt</translation>
+    </message>
+    <message id="StrRes_Access_StepDescription">
+        <source>Step of the update run, of three</source>
+        <translation>Schritt des Updates, von drei</translation>
+    </message>
+    <message id="StrRes_Access_Activity">
+        <source>Update in progress</source>
+        <translation>Update läuft</translation>
+    </message>
+    <message id="StrRes_Access_ActivityDescription">
+        <source>Moves while the update runs</source>
+        <translation>Bewegt sich, solange das Update läuft</translation>
+    </message>
+    <message id="StrRes_Access_AppCloseDescription">
+        <source>Ends the utility after the update</source>
+        <translation>Beendet das Programm nach dem Update</translation>
+    </message>
+    <message id="StrRes_Access_CopyrightDescription">
+        <source>Copyright notice</source>
+        <translation>Urheberrechtshinweis</translation>
+    </message>
+    <message id="StrRes_Access_Information">
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message id="StrRes_Access_Message">
+        <source>Message</source>
+        <translation>Meldung</translation>
+    </message>
+    <message id="StrRes_Access_OkDescription">
+        <source>Closes this message</source>
+        <translation>Schließt diese Meldung</translation>
+    </message>
 </context>
 </TS>

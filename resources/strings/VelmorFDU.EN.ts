@@ -213,5 +213,110 @@ Closing tool</translation>
         <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
         <translation>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</translation>
     </message>
+    <!-- Accessible names and descriptions, read out by screen readers -->
+    <message id="StrRes_Access_Language">
+        <source>Language: English</source>
+        <translation>Language: English</translation>
+    </message>
+    <message id="StrRes_Access_LanguageDescription">
+        <source>Switches to the next language</source>
+        <translation>Switches to the next language</translation>
+    </message>
+    <message id="StrRes_Access_Minimize">
+        <source>Minimise</source>
+        <translation>Minimise</translation>
+    </message>
+    <message id="StrRes_Access_MinimizeDescription">
+        <source>Minimises the window</source>
+        <translation>Minimises the window</translation>
+    </message>
+    <message id="StrRes_Access_CloseWindow">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="StrRes_Access_CloseWindowDescription">
+        <source>Closes the utility</source>
+        <translation>Closes the utility</translation>
+    </message>
+    <message id="StrRes_Access_Logo">
+        <source>Brand logo</source>
+        <translation>Brand logo</translation>
+    </message>
+    <message id="StrRes_Access_LogoDescription">
+        <source>Maker of the printers</source>
+        <translation>Maker of the printers</translation>
+    </message>
+    <message id="StrRes_Access_ProductNameDescription">
+        <source>Product and firmware build. Drag it to move the window.</source>
+        <translation>Product and firmware build. Drag it to move the window.</translation>
+    </message>
+    <message id="StrRes_Access_HeadingDescription">
+        <source>Heading</source>
+        <translation>Heading</translation>
+    </message>
+    <message id="StrRes_Access_PrinterListDescription">
+        <source>Connected printers of this product. Space ticks the current printer for the update.</source>
+        <translation>Connected printers of this product. Space ticks the current printer for the update.</translation>
+    </message>
+    <message id="StrRes_Access_Warning">
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message id="StrRes_Access_WarningDescription">
+        <source>Read before starting the update</source>
+        <translation>Read before starting the update</translation>
+    </message>
+    <message id="StrRes_Access_InstructionsDescription">
+        <source>Steps before the update</source>
+        <translation>Steps before the update</translation>
+    </message>
+    <message id="StrRes_Access_StartDescription">
+        <source>Starts the firmware update of the ticked printers</source>
+        <translation>Starts the firmware update of the ticked printers</translation>
+    </message>
+    <message id="StrRes_Access_SerialListDescription">
+        <source>Serial number of each printer in the update</source>
+        <translation>Serial number of each printer in the update</translation>
+    </message>
+    <message id="StrRes_Access_StatusListDescription">
+        <source>Status of each printer, in the order of the serial numbers</source>
+        <translation>Status of each printer, in the order of the serial numbers</translation>
+    </message>
+    <message id="StrRes_Access_Step">
+        <source>Processing step</source>
+        <translation>Processing step</translation>
+    </message>
+    <message id="StrRes_Access_StepDescription">
+        <source>Step of the update run, of three</source>
+        <translation>Step of the update run, of three</translation>
+    </message>
+    <message id="StrRes_Access_Activity">
+        <source>Update in progress</source>
+        <translation>Update in progress</translation>
+    </message>
+    <message id="StrRes_Access_ActivityDescription">
+        <source>Moves while the update runs</source>
+        <translation>Moves while the update runs</translation>
+    </message>
+    <message id="StrRes_Access_AppCloseDescription">
+        <source>Ends the utility after the update</source>
+        <translation>Ends the utility after the update</translation>
+    </message>
+    <message id="StrRes_Access_CopyrightDescription">
+        <source>Copyright notice</source>
+        <translation>Copyright notice</translation>
+    </message>
+    <message id="StrRes_Access_Information">
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message id="StrRes_Access_Message">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="StrRes_Access_OkDescription">
+        <source>Closes this message</source>
+        <translation>Closes this message</translation>
+    </message>
 </context>
 </TS>

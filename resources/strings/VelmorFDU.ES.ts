@@ -215,5 +215,110 @@ Cerrando la aplicación</translation>
         <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
         <translation>Este usuario no puede abrir una impresora conectada. Instale el paquete de la utilidad (da acceso al usuario del equipo) y vuelva a conectar la impresora.</translation>
     </message>
+    <!-- Accessible names and descriptions, read out by screen readers -->
+    <message id="StrRes_Access_Language">
+        <source>Language: English</source>
+        <translation>Idioma: español</translation>
+    </message>
+    <message id="StrRes_Access_LanguageDescription">
+        <source>Switches to the next language</source>
+        <translation>Cambia al siguiente idioma</translation>
+    </message>
+    <message id="StrRes_Access_Minimize">
+        <source>Minimise</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message id="StrRes_Access_MinimizeDescription">
+        <source>Minimises the window</source>
+        <translation>Minimiza la ventana</translation>
+    </message>
+    <message id="StrRes_Access_CloseWindow">
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="StrRes_Access_CloseWindowDescription">
+        <source>Closes the utility</source>
+        <translation>Cierra la utilidad</translation>
+    </message>
+    <message id="StrRes_Access_Logo">
+        <source>Brand logo</source>
+        <translation>Logotipo de la marca</translation>
+    </message>
+    <message id="StrRes_Access_LogoDescription">
+        <source>Maker of the printers</source>
+        <translation>Fabricante de las impresoras</translation>
+    </message>
+    <message id="StrRes_Access_ProductNameDescription">
+        <source>Product and firmware build. Drag it to move the window.</source>
+        <translation>Producto y compilación del firmware. Arrástrelo para mover la ventana.</translation>
+    </message>
+    <message id="StrRes_Access_HeadingDescription">
+        <source>Heading</source>
+        <translation>Encabezado</translation>
+    </message>
+    <message id="StrRes_Access_PrinterListDescription">
+        <source>Connected printers of this product. Space ticks the current printer for the update.</source>
+        <translation>Impresoras conectadas de este producto. La barra espaciadora marca la impresora actual para la actualización.</translation>
+    </message>
+    <message id="StrRes_Access_Warning">
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message id="StrRes_Access_WarningDescription">
+        <source>Read before starting the update</source>
+        <translation>Lea antes de iniciar la actualización</translation>
+    </message>
+    <message id="StrRes_Access_InstructionsDescription">
+        <source>Steps before the update</source>
+        <translation>Pasos antes de la actualización</translation>
+    </message>
+    <message id="StrRes_Access_StartDescription">
+        <source>Starts the firmware update of the ticked printers</source>
+        <translation>Inicia la actualización del firmware de las impresoras marcadas</translation>
+    </message>
+    <message id="StrRes_Access_SerialListDescription">
+        <source>Serial number of each printer in the update</source>
+        <translation>Número de serie de cada impresora de la actualización</translation>
+    </message>
+    <message id="StrRes_Access_StatusListDescription">
+        <source>Status of each printer, in the order of the serial numbers</source>
+        <translation>Estado de cada impresora, en el orden de los números de serie</translation>
+    </message>
+    <message id="StrRes_Access_Step">
+        <source>Processing step</source>
+        <translation>Paso de procesamiento</translation>
+    </message>
+    <message id="StrRes_Access_StepDescription">
+        <source>Step of the update run, of three</source>
+        <translation>Paso de la actualización, de tres</translation>
+    </message>
+    <message id="StrRes_Access_Activity">
+        <source>Update in progress</source>
+        <translation>Actualización en curso</translation>
+    </message>
+    <message id="StrRes_Access_ActivityDescription">
+        <source>Moves while the update runs</source>
+        <translation>Se mueve mientras se ejecuta la actualización</translation>
+    </message>
+    <message id="StrRes_Access_AppCloseDescription">
+        <source>Ends the utility after the update</source>
+        <translation>Cierra la utilidad tras la actualización</translation>
+    </message>
+    <message id="StrRes_Access_CopyrightDescription">
+        <source>Copyright notice</source>
+        <translation>Aviso de copyright</translation>
+    </message>
+    <message id="StrRes_Access_Information">
+        <source>Information</source>
+        <translation>Información</translation>
+    </message>
+    <message id="StrRes_Access_Message">
+        <source>Message</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message id="StrRes_Access_OkDescription">
+        <source>Closes this message</source>
+        <translation>Cierra este mensaje</translation>
+    </message>
 </context>
 </TS>

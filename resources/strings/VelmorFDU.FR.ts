@@ -215,5 +215,110 @@ Fermeture de l'application</translation>
         <source>This user may not open a connected printer. Install the utility's package (it gives the user at the computer access), then plug the printer in again.</source>
         <translation>Cet utilisateur ne peut pas ouvrir une imprimante connectée. Installez le paquet de l'utilitaire (il donne l'accès à l'utilisateur de l'ordinateur), puis rebranchez l'imprimante.</translation>
     </message>
+    <!-- Accessible names and descriptions, read out by screen readers -->
+    <message id="StrRes_Access_Language">
+        <source>Language: English</source>
+        <translation>Langue : français</translation>
+    </message>
+    <message id="StrRes_Access_LanguageDescription">
+        <source>Switches to the next language</source>
+        <translation>Passe à la langue suivante</translation>
+    </message>
+    <message id="StrRes_Access_Minimize">
+        <source>Minimise</source>
+        <translation>Réduire</translation>
+    </message>
+    <message id="StrRes_Access_MinimizeDescription">
+        <source>Minimises the window</source>
+        <translation>Réduit la fenêtre</translation>
+    </message>
+    <message id="StrRes_Access_CloseWindow">
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message id="StrRes_Access_CloseWindowDescription">
+        <source>Closes the utility</source>
+        <translation>Ferme l'utilitaire</translation>
+    </message>
+    <message id="StrRes_Access_Logo">
+        <source>Brand logo</source>
+        <translation>Logo de la marque</translation>
+    </message>
+    <message id="StrRes_Access_LogoDescription">
+        <source>Maker of the printers</source>
+        <translation>Fabricant des imprimantes</translation>
+    </message>
+    <message id="StrRes_Access_ProductNameDescription">
+        <source>Product and firmware build. Drag it to move the window.</source>
+        <translation>Produit et version du firmware. Faites-le glisser pour déplacer la fenêtre.</translation>
+    </message>
+    <message id="StrRes_Access_HeadingDescription">
+        <source>Heading</source>
+        <translation>Titre</translation>
+    </message>
+    <message id="StrRes_Access_PrinterListDescription">
+        <source>Connected printers of this product. Space ticks the current printer for the update.</source>
+        <translation>Imprimantes connectées de ce produit. La barre d'espace coche l'imprimante en cours pour la mise à jour.</translation>
+    </message>
+    <message id="StrRes_Access_Warning">
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message id="StrRes_Access_WarningDescription">
+        <source>Read before starting the update</source>
+        <translation>À lire avant de lancer la mise à jour</translation>
+    </message>
+    <message id="StrRes_Access_InstructionsDescription">
+        <source>Steps before the update</source>
+        <translation>Étapes avant la mise à jour</translation>
+    </message>
+    <message id="StrRes_Access_StartDescription">
+        <source>Starts the firmware update of the ticked printers</source>
+        <translation>Lance la mise à jour du firmware des imprimantes cochées</translation>
+    </message>
+    <message id="StrRes_Access_SerialListDescription">
+        <source>Serial number of each printer in the update</source>
+        <translation>Numéro de série de chaque imprimante de la mise à jour</translation>
+    </message>
+    <message id="StrRes_Access_StatusListDescription">
+        <source>Status of each printer, in the order of the serial numbers</source>
+        <translation>Statut de chaque imprimante, dans l'ordre des numéros de série</translation>
+    </message>
+    <message id="StrRes_Access_Step">
+        <source>Processing step</source>
+        <translation>Étape de traitement</translation>
+    </message>
+    <message id="StrRes_Access_StepDescription">
+        <source>Step of the update run, of three</source>
+        <translation>Étape de la mise à jour, sur trois</translation>
+    </message>
+    <message id="StrRes_Access_Activity">
+        <source>Update in progress</source>
+        <translation>Mise à jour en cours</translation>
+    </message>
+    <message id="StrRes_Access_ActivityDescription">
+        <source>Moves while the update runs</source>
+        <translation>S'anime pendant la mise à jour</translation>
+    </message>
+    <message id="StrRes_Access_AppCloseDescription">
+        <source>Ends the utility after the update</source>
+        <translation>Ferme l'utilitaire après la mise à jour</translation>
+    </message>
+    <message id="StrRes_Access_CopyrightDescription">
+        <source>Copyright notice</source>
+        <translation>Mention de copyright</translation>
+    </message>
+    <message id="StrRes_Access_Information">
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message id="StrRes_Access_Message">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="StrRes_Access_OkDescription">
+        <source>Closes this message</source>
+        <translation>Ferme ce message</translation>
+    </message>
 </context>
 </TS>

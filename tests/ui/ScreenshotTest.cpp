@@ -7,6 +7,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <QTabWidget>
 
 #include "UiTestSupport.h"
@@ -86,6 +89,60 @@ TEST_F(ScreenshotTest, HeldPrinterNoticeInEveryLanguage)
         save(w, QStringLiteral("main_held_%1").arg(QLatin1String(kLanguages[slot])));
         expectFits(w.HeldPrinterLabel);
         w.LangButton->click();
+    }
+}
+
+// Every status of each language on the progress page, and the status list scrolled across its
+// whole width: the picture shows each text whole, as scrolling brings it into view.
+TEST_F(ScreenshotTest, EveryStatusOfEveryLanguage)
+{
+    const char* const statusKeys[] = {
+        "StrRes_StatusInIdleMode",      "StrRes_StatusSettingFlashMode",    "StrRes_StatusFlashModeFail",
+        "StrRes_StatusInFlashMode",     "StrRes_StatusSendingFhx",          "StrRes_StatusStoringAndUpdating",
+        "StrRes_StatusFlashingTimeout", "StrRes_StatusPrinterNotConnected", "StrRes_StatusUpdateCompleted",
+        "StrRes_StatusUpdateTimeout",   "StrRes_StatusPrinterNotFound"};
+    Form1& w = makeWindow();
+    w.show();
+    w.MainTabControl->setCurrentWidget(w.ProgressTabPage);
+    QListWidget* list = w.FDUStatusListBox;
+    for (int slot = 0; slot < 4; ++slot) {
+        w.gLanguageImageListIndex = slot;
+        w.FDUPrinterListBox->clear();
+        list->clear();
+        for (const char* key : statusKeys) {
+            w.FDUPrinterListBox->addItem(QStringLiteral("CN21A4P0ZK"));
+            list->addItem(w.lookUpText(key));
+        }
+        waitFor([] { return false; }, 50);
+        const QString language = QLatin1String(kLanguages[slot]);
+        save(w, QStringLiteral("statuses_%1").arg(language));
+
+        // The viewport at each scroll position, side by side: the list's whole width.
+        QScrollBar* across = list->horizontalScrollBar();
+        QScrollBar* down = list->verticalScrollBar();
+        const QSize view = list->viewport()->size();
+        const int width = view.width() + across->maximum();
+        const int height = view.height() + down->maximum() * (list->verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? 1 : 30);
+        QImage strip(QSize(width, std::max(height, view.height())) * 3 / 2, QImage::Format_RGB32);
+        strip.setDevicePixelRatio(1.5);
+        strip.fill(Qt::white);
+        QPainter painter(&strip);
+        for (int y = 0;; y += std::max(1, down->pageStep())) {
+            down->setValue(std::min(y, down->maximum()));
+            const int top = list->visualItemRect(list->item(0)).top();
+            for (int x = 0;; x += view.width()) {
+                across->setValue(std::min(x, across->maximum()));
+                list->viewport()->render(&painter, QPoint(across->value(), -top));
+                if (x >= across->maximum())
+                    break;
+            }
+            if (y >= down->maximum())
+                break;
+        }
+        painter.end();
+        strip.save(QStringLiteral(FDU_SCREENSHOT_DIR "/statuses_%1_whole@144dpi.png").arg(language));
+        across->setValue(0);
+        down->setValue(0);
     }
 }
 
