@@ -81,6 +81,10 @@ void Form1::applyAccessibleTexts(std::int32_t param_LangIndex)
     describe(PrinterStatusButton, text("StrRes_Access_Activity"), text("StrRes_Access_ActivityDescription"));
     describe(AppCloseButton, {}, text("StrRes_Access_AppCloseDescription"));
     describe(CopyrightLabel, {}, text("StrRes_Access_CopyrightDescription"));
+    // A reader announces the notice by its name and reads what it says as its description.
+    describe(HeldPrinterLabel, text("StrRes_Access_HeldNotice"),
+             HeldPrinterLabel->text().isEmpty() ? text("StrRes_Access_HeldNoticeDescription")
+                                                : HeldPrinterLabel->text());
 
     gLanguageImageListIndex = current;
 }

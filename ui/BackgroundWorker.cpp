@@ -1,6 +1,5 @@
 #include "ui/BackgroundWorker.h"
 
-#include <QEventLoop>
 #include <QThread>
 
 BackgroundWorker::BackgroundWorker(QObject* parent) : QObject(parent) {}
@@ -32,14 +31,4 @@ void BackgroundWorker::RunWorkerAsync(int argument)
         emit RunWorkerCompleted();
     });
     thread_->start();
-}
-
-void BackgroundWorker::WaitWhileBusy()
-{
-    if (!busy_.load())
-        return;
-    QEventLoop loop;
-    connect(this, &BackgroundWorker::RunWorkerCompleted, &loop, &QEventLoop::quit);
-    if (busy_.load())
-        loop.exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Runs one job at a time on a thread of its own and tells the UI thread when it has ended.
-// The UI thread waits for a job by running a nested event loop, so the window keeps painting
-// and can be dragged, and no CPU is burnt while a printer takes minutes.
+// The UI thread waits for a job by running a nested event loop (waitForJob in workflow/), so the
+// window keeps painting and can be dragged, and no CPU is burnt while a printer takes minutes.
 
 #include <QObject>
 
@@ -23,8 +23,6 @@ public:
     void RunWorkerAsync(int argument = 0);
     // True from RunWorkerAsync until the job has ended.
     bool IsBusy() const { return busy_.load(); }
-    // Dispatches window events until the job has ended; returns at once when none runs.
-    void WaitWhileBusy();
 
 signals:
     // Emitted on the UI thread after the job has ended.

@@ -203,7 +203,8 @@ private:
     bool closed_ = false;
 };
 
-// The entry point shared by the executables (arguments ignored beyond Qt's own): sets up the
+// The entry point shared by the executables, which hand it the program name alone: sets up the
 // application, creates Form1, lets prepare (if given) finish the set-up, shows the window and
-// runs the event loop until it closes. Returns 0, or 1 when the carried image proved damaged.
+// runs the event loop until it closes. Returns the event loop's exit code, 128 plus the signal's
+// number when a signal ended the program, or 1 when the carried image proved damaged.
 int runMainWindow(int& argc, char** argv, const std::function<void(Form1&)>& prepare = {});

@@ -208,6 +208,8 @@ void Form1::InitializeComponent()
     HeldPrinterLabel->setFont(design::font(8));
     HeldPrinterLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     HeldPrinterLabel->setWordWrap(true);
+    // The holder's name comes from the system (a process name): shown as it is, never as markup.
+    HeldPrinterLabel->setTextFormat(Qt::PlainText);
     HeldPrinterLabel->setContentsMargins(px(QMargins(6, 2, 6, 2)));
     HeldPrinterLabel->setVisible(false);
 

@@ -141,5 +141,7 @@ void Form1::App_ShowHeldPrinterNotice()
     }
     HeldPrinterLabel->setProperty("textKey", firstKey);
     HeldPrinterLabel->setText(lines.join(QLatin1Char('\n')));
+    HeldPrinterLabel->setAccessibleDescription(lines.isEmpty() ? lookUpText("StrRes_Access_HeldNoticeDescription")
+                                                               : HeldPrinterLabel->text());
     HeldPrinterLabel->setVisible(!lines.isEmpty());
 }

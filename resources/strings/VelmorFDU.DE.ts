@@ -319,5 +319,13 @@ App schließen</translation>
         <source>Closes this message</source>
         <translation>Schließt diese Meldung</translation>
     </message>
+    <message id="StrRes_Access_HeldNotice">
+        <source>Printer not available</source>
+        <translation>Drucker nicht verfügbar</translation>
+    </message>
+    <message id="StrRes_Access_HeldNoticeDescription">
+        <source>Why a connected printer is not in the list</source>
+        <translation>Warum ein angeschlossener Drucker nicht in der Liste steht</translation>
+    </message>
 </context>
 </TS>

@@ -318,5 +318,13 @@ Closing tool</translation>
         <source>Closes this message</source>
         <translation>Closes this message</translation>
     </message>
+    <message id="StrRes_Access_HeldNotice">
+        <source>Printer not available</source>
+        <translation>Printer not available</translation>
+    </message>
+    <message id="StrRes_Access_HeldNoticeDescription">
+        <source>Why a connected printer is not in the list</source>
+        <translation>Why a connected printer is not in the list</translation>
+    </message>
 </context>
 </TS>

@@ -320,5 +320,13 @@ Cerrando la aplicación</translation>
         <source>Closes this message</source>
         <translation>Cierra este mensaje</translation>
     </message>
+    <message id="StrRes_Access_HeldNotice">
+        <source>Printer not available</source>
+        <translation>Impresora no disponible</translation>
+    </message>
+    <message id="StrRes_Access_HeldNoticeDescription">
+        <source>Why a connected printer is not in the list</source>
+        <translation>Por qué una impresora conectada no aparece en la lista</translation>
+    </message>
 </context>
 </TS>

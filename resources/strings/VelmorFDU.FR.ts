@@ -320,5 +320,13 @@ Fermeture de l'application</translation>
         <source>Closes this message</source>
         <translation>Ferme ce message</translation>
     </message>
+    <message id="StrRes_Access_HeldNotice">
+        <source>Printer not available</source>
+        <translation>Imprimante non disponible</translation>
+    </message>
+    <message id="StrRes_Access_HeldNoticeDescription">
+        <source>Why a connected printer is not in the list</source>
+        <translation>Pourquoi une imprimante connectée manque dans la liste</translation>
+    </message>
 </context>
 </TS>

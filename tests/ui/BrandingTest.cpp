@@ -1,6 +1,7 @@
 // Languages and brands: the brand decisions, the string tables, the flag button's cycle and
 // what a language change re-applies (and what it leaves alone).
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -92,6 +93,29 @@ TEST_F(StringTables, EveryTableHoldsEveryKeyAndNothingElse)
     // A key a table lacks yields no text, and keys match with their case.
     EXPECT_TRUE(text(0, "StrRes_NoSuchKey").isEmpty());
     EXPECT_TRUE(text(0, "strres_start").isEmpty());
+}
+
+// Keys added beside the original ones (notices, accessible texts) must reach every language too:
+// a key one table lacks shows the user nothing at all in that language.
+TEST_F(StringTables, TheFourTablesHoldTheSameKeysEachWithItsText)
+{
+    const QRegularExpression messageId(QStringLiteral("<message id=\"([^\"]+)\""));
+    QStringList keysOf[4];
+    for (int slot = 0; slot < 4; ++slot) {
+        QFile source(QStringLiteral(FDU_STRINGS_DIR "/%1.ts").arg(QLatin1String(kTableNames[slot])));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << kTableNames[slot];
+        const QString xml = QString::fromUtf8(source.readAll());
+        for (auto match = messageId.globalMatch(xml); match.hasNext();)
+            keysOf[slot] << match.next().captured(1);
+        keysOf[slot].sort();
+        EXPECT_EQ(keysOf[slot].removeDuplicates(), 0) << kTableNames[slot];
+    }
+    EXPECT_GT(keysOf[0].size(), static_cast<qsizetype>(std::size(kKeys)));
+    for (int slot = 1; slot < 4; ++slot)
+        EXPECT_EQ(keysOf[slot], keysOf[0]) << kTableNames[slot];
+    for (int slot = 0; slot < 4; ++slot)
+        for (const QString& key : keysOf[slot])
+            EXPECT_FALSE(text(slot, key.toLatin1().constData()).isEmpty()) << kTableNames[slot] << " " << key.toStdString();
 }
 
 TEST_F(StringTables, TextsStandAsWritten)
