@@ -1,6 +1,7 @@
 #include "ui/LauncherProgress.h"
 
 #include <QDBusMessage>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -12,6 +13,20 @@ namespace {
 
 const char kPath[] = "/com/velmor/fdu";
 const char kInterface[] = "com.canonical.Unity.LauncherEntry";
+
+// Whether a session bus can be there at all. Asking Qt for it starts a thread of its own for
+// the bus, which a session without one (a service, a build container, a test) does not need.
+bool sessionBusMayBeThere()
+{
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    const QLatin1String unixPath("unix:path=");
+    if (address.startsWith(unixPath) && !address.contains(QLatin1Char(',')) && !address.contains(QLatin1Char(';')))
+        return QFileInfo::exists(address.mid(unixPath.size()));
+    if (!address.isEmpty())
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
 
 }  // namespace
 
@@ -44,8 +59,11 @@ void LauncherProgress::end()
 
 void LauncherProgress::send(const QVariantMap& properties)
 {
-    if (!bus_)
+    if (!bus_) {
+        if (!sessionBusMayBeThere())
+            return;
         bus_ = QDBusConnection::sessionBus();
+    }
     if (!bus_->isConnected())
         return;
     QDBusMessage signal =

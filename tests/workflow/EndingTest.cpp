@@ -358,6 +358,13 @@ public slots:
 // wait for the signalfd; one that does not would die of it at once.
 TEST(EndSignalToTheProcess, TheImageGoingOutIsFinishedAndTheProcessExits)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The whole program paints its window, which hands image work to Qt's own thread pool, and
+    // its workers post to the UI thread through Qt's event queue: both are ordered by futexes
+    // inside the uninstrumented Qt, which the sanitizer cannot see. The run's own hand-over is
+    // covered by the other tests here; this one runs in the plain and address-sanitizer suites.
+    GTEST_SKIP() << "the whole program's window runs on Qt internals the sanitizer cannot see";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runWholeProgram(
                     [] {
