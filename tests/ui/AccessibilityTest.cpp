@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -131,9 +132,16 @@ TEST_F(AccessibilityTest, TabReachesTheListSpaceTicksAndEnterPressesStart)
     bool okHadFocus = false;
     QTimer poll;
     poll.setInterval(5);
+    QElapsedTimer sinceShown;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<UI_Message*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isVisible())
+            return;
+        // The focus arrives with the dialog's activation, a moment after it shows (longer on a
+        // loaded machine); a user's Enter comes after that too.
+        if (!sinceShown.isValid())
+            sinceShown.start();
+        if (dialog->focusWidget() == nullptr && sinceShown.elapsed() < 2000)
             return;
         poll.stop();
         readOut = accessibleText(dialog->UI_MessageLabel, QAccessible::Name) == w.lookUpText("StrRes_SelectPrinter") &&
