@@ -82,11 +82,9 @@ std::int32_t Lib_WritePrinterCommand(const char* command)
     size = append(size, {command, length});
     size = append(size, kEnvelopeTail);
 
-    // One write call. The printer driver still sends on a transfer that a signal cut short (a
-    // short count or EINTR), so writing the rest would hand the printer part of the command
-    // twice: an envelope not taken whole in one call fails the command and is not resumed.
-    const platform::IoResult result = device->writeSome(envelope, size);
-    if (!result.ok() || result.bytes != size)
+    // One write call, never resumed (see writeAll): an envelope not taken whole fails the
+    // command, since the driver may still deliver the part a signal cut off.
+    if (!platform::writeAll(*device, envelope, size).ok())
         return 0;
     platform::sleep(kAfterWriteMs);
     return 1;
